@@ -54,6 +54,27 @@ function(cyclor_tests name dir)
     CYCLOR_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "CYCLOR_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
+  cyclor_end_to_end_labels(${name})
+endfunction()
+
+# cyclor_end_to_end_labels(<test program>): once the program is built, the
+# tests that run a program on a company are listed (scripts/end_to_end_tests.py)
+# and CTest labels them "end-to-end", those that stay on SQLite "sqlite-only"
+# too: `ctest -L end-to-end -LE sqlite-only` runs the tests that run on either
+# store (docs/ci.md, "Both stores").
+function(cyclor_end_to_end_labels name)
+  set(list_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_end_to_end.txt")
+  add_custom_command(OUTPUT ${list_file}
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/end_to_end_tests.py
+            $<TARGET_FILE:${name}> ${PROJECT_SOURCE_DIR} ${list_file}
+            "$<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>"
+    DEPENDS ${name} ${PROJECT_SOURCE_DIR}/scripts/end_to_end_tests.py ${PROJECT_SOURCE_DIR}/scripts/sqlite-only-tests
+    COMMAND_EXPAND_LISTS VERBATIM)
+  add_custom_target(${name}_end_to_end ALL DEPENDS ${list_file})
+  # Read by CTest after the folder's discovered tests are defined.
+  set(labels "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/end_to_end_labels.cmake.in ${labels} @ONLY)
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels})
 endfunction()
 
 # cyclor_benchmark(<name> <source> <libs...>): a Google Benchmark executable,

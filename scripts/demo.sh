@@ -4,15 +4,21 @@
 # and shows the load report with the orders it created. Run again on the same
 # company, it makes the orders of the templates' next periods (each run
 # advances the templates it copies). Remove build/demo-company to start
-# afresh.
+# afresh. CYCLOR_DEMO_COMPANY names another demonstration company, made
+# already (scripts/pg-server.sh demo makes one on a PostgreSQL server).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/build.sh"
 build="${CYCLOR_BUILD_DIR:-$root/build}"
-company="$build/demo-company"
+company="${CYCLOR_DEMO_COMPANY:-$build/demo-company}"
 capture="$build/demo-opogen.screens"
 
-if [ ! -f "$company/company.db" ]; then
+if [ -n "${CYCLOR_DEMO_COMPANY:-}" ]; then
+  if [ ! -f "$company/company.db" ] && [ ! -f "$company/postgresql" ]; then
+    echo "$0: $company is no company (no company.db, no postgresql file)" >&2
+    exit 1
+  fi
+elif [ ! -f "$company/company.db" ]; then
   rm -rf "$company"
   "$build/tools/makeco" "$root/tools/demo/demo_company.fix" "$company"
 fi

@@ -149,32 +149,23 @@ void write_company(const Fixture& fixture, const std::vector<PlannedTable>& tabl
   rows.commit();
 }
 
-// Moves a company built in its database onto its server: the tables copied
-// in one transaction, then the database removed, the file "postgresql" left.
-void move_to_server(const fs::path& dir, const std::string& server, const std::string& replace_schema) {
-  char* const master = Get_mdpath();
-  const std::string master_before = master;
-  const fs::path working_before = fs::current_path();
-  if (dir.string().size() >= PATH_TEXT_SIZE) throw Error(0, "the company's path is too long");
-  fs::current_path(dir);
-  std::strcpy(master, ".");
-  company_copy::Outcome out;
-  if (pg::Session* session = pg::Session::of(server)) out = company_copy::to_server(*session, replace_schema);
-  else out.failure = pg::Session::last_error();
-  dbi_close(-1, 0);
-  std::strcpy(master, master_before.c_str());
-  fs::current_path(working_before);
-  if (out.refused) throw Refused(company_copy::refusal_text(out));
-  if (!out.failure.empty()) throw Error(0, "cannot make the company on the server: " + out.failure);
-  if (!storage::Database::remove(dir.string()))
-    throw Error(0, "cannot remove the company database once on the server: " + storage::Database::last_error());
-  {
-    std::ofstream file(dir / pg::kServerFile);
-    file << server << "\n";
-    if (!file.flush()) throw Error(0, "cannot write " + (dir / pg::kServerFile).string());
+// The directory a company is made in as the current one for a scope: the
+// table calls take the working directory's company when it names a server,
+// so one made while the process works in such a company would otherwise
+// go there.
+class WorkingIn {
+ public:
+  explicit WorkingIn(const fs::path& dir) : before_(fs::current_path()) { fs::current_path(dir); }
+  ~WorkingIn() {
+    std::error_code ignored;
+    fs::current_path(before_, ignored);
   }
-  ::chmod((dir / pg::kServerFile).c_str(), 0600);
-}
+  WorkingIn(const WorkingIn&) = delete;
+  WorkingIn& operator=(const WorkingIn&) = delete;
+
+ private:
+  fs::path before_;
+};
 
 void check_target(const fs::path& target) {
   std::error_code ec;
@@ -188,6 +179,33 @@ void check_target(const fs::path& target) {
 }  // namespace
 
 Refused::Refused(const std::string& message) : Error(0, message) {}
+
+void move_to_server(const std::string& directory, const std::string& server, const std::string& replace_schema) {
+  const fs::path dir(directory);
+  char* const master = Get_mdpath();
+  const std::string master_before = master;
+  if (dir.string().size() >= PATH_TEXT_SIZE) throw Error(0, "the company's path is too long");
+  company_copy::Outcome out;
+  {
+    const WorkingIn in(dir);
+    std::strcpy(master, ".");
+    if (pg::Session* session = pg::Session::of(server)) out = company_copy::to_server(*session, replace_schema);
+    else out.failure = pg::Session::last_error();
+    dbi_close(-1, 0);
+    std::strcpy(master, master_before.c_str());
+  }
+  if (out.refused) throw Refused(company_copy::refusal_text(out));
+  if (!out.failure.empty()) throw Error(0, "cannot make the company on the server: " + out.failure);
+  if (!storage::Database::remove(dir.string()))
+    throw Error(0, "cannot remove the company database once on the server: " + storage::Database::last_error());
+  {
+    std::ofstream file(dir / pg::kServerFile);
+    file << server << "\n";
+    if (!file.flush()) throw Error(0, "cannot write " + (dir / pg::kServerFile).string());
+  }
+  ::chmod((dir / pg::kServerFile).c_str(), 0600);
+}
+
 
 void build_company(const Fixture& fixture, const std::string& target_text, const std::string& server,
                    const std::string& replace_schema) {
@@ -205,8 +223,11 @@ void build_company(const Fixture& fixture, const std::string& target_text, const
     throw Error(0, "cannot create a directory beside " + target.string() + ": " + std::strerror(errno));
   const fs::path work(pattern);
   try {
-    write_company(fixture, tables, work);
-    if (!server.empty()) move_to_server(work, server, replace_schema);
+    {
+      const WorkingIn in(work);
+      write_company(fixture, tables, work);
+    }
+    if (!server.empty()) move_to_server(work.string(), server, replace_schema);
     // The temporary directory is private; the company gets the usual mode.
     const mode_t mask = ::umask(0);
     ::umask(mask);

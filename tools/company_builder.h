@@ -29,6 +29,12 @@ class Refused : public Error {
 void build_company(const Fixture& fixture, const std::string& target, const std::string& server = "",
                    const std::string& replace_schema = "");
 
+// Moves a company made in its database onto a server (a schema's connection
+// string, as build_company takes it): its tables copied in one transaction,
+// then the database removed and the file "postgresql" naming the server
+// left in the directory. Throws Error, or Refused.
+void move_to_server(const std::string& directory, const std::string& server, const std::string& replace_schema = "");
+
 // The tables of a fixture that have no registered definition.
 std::vector<std::string> missing_definitions(const Fixture& fixture);
 

@@ -6,12 +6,13 @@
 #pragma once
 
 #include <csignal>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "src/datafile/access/file_open.h"
+#include "src/datafile/settings/syskeys.h"
+#include "tools/kept_company.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
 
@@ -67,14 +68,39 @@ inline std::vector<long> spread_of_steps(long first, long last, std::size_t most
 // the program.
 inline bool was_killed(const ProgramRun& run) { return run.status == -1 || run.status == 128 + SIGKILL; }
 
-// The company's folder put back as the snapshot holds it, for the next
-// step to kill at.
-inline void restore_company(const RunCompany& company, const std::string& snapshot) {
-  namespace fs = std::filesystem;
+// Every table the process holds closed, and with them the company's
+// database: before another process works on it alone (a power cut) or its
+// folder is replaced.
+inline void close_tables() {
   FileCloseAll();
-  dbi_close(-1, 0);  // the company's database let go before it is replaced
-  for (const fs::directory_entry& entry : fs::directory_iterator(company.path())) fs::remove_all(entry.path());
-  fs::copy(snapshot, company.path(), fs::copy_options::recursive);
+  SysDirHandle(2, 0);
+  dbi_close(-1, 0);
+}
+
+// A copy of the company's folder at the snapshot's path, the process's
+// tables closed first (so that nothing of the copy is held open).
+inline void keep_company(const std::string& company, const std::string& snapshot) {
+  close_tables();
+  std::filesystem::copy(company, snapshot, std::filesystem::copy_options::recursive);
+}
+
+// The company's folder put back as the snapshot holds it, for the next
+// step to kill at (or the next power cut), the process's tables closed first.
+inline void restore_company(const std::string& company, const std::string& snapshot) {
+  namespace fs = std::filesystem;
+  close_tables();  // the company's database let go before it is replaced
+  for (const fs::directory_entry& entry : fs::directory_iterator(company)) fs::remove_all(entry.path());
+  fs::copy(snapshot, company, fs::copy_options::recursive);
+}
+inline void restore_company(const RunCompany& company, const std::string& snapshot) {
+  restore_company(company.path(), snapshot);
+}
+
+// The company put back as a copy kept of it holds it (its files, and its
+// tables on either store), for the next step to kill at.
+inline void restore_company(const RunCompany& company, const KeptCompany& snapshot) {
+  close_tables();
+  snapshot.put_back(company.path());
 }
 
 }  // namespace fixture

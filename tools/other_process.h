@@ -3,7 +3,9 @@
 // the child works, taking and releasing it whenever the child asks;
 // while_row_held_elsewhere has a second process hold a row while this one
 // works; while_row_held_for has it hold the row a moment and let it go;
-// RowHeldElsewhere has it hold a row until the test lets it go.
+// RowHeldElsewhere has it hold a row until the test lets it go;
+// OtherProcess keeps a second process alive, running the test's actions
+// there one at a time.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/status.h"
@@ -169,6 +172,43 @@ class RowHeldElsewhere {
   Signal ready_, release_;
   pid_t holder_ = -1;
   bool held_ = false;
+};
+
+// A second process of the company, alive from its making until this object
+// goes (as another user's run that holds what it took meanwhile): run(n)
+// runs the n-th action there and gives its answer. Made before anything is
+// opened, as for any other process.
+class OtherProcess {
+ public:
+  explicit OtherProcess(std::vector<std::function<int()>> actions) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(asks_.fds[1]);  // the test's end: its going ends the loop
+      for (unsigned char asked; read(asks_.fds[0], &asked, 1) == 1 && asked != kEnd;) {
+        const int answer = asked < actions.size() ? actions[asked]() : -999;
+        if (write(answers_.fds[1], &answer, sizeof answer) != sizeof answer) break;
+      }
+      _exit(0);
+    }
+  }
+  ~OtherProcess() {
+    asks_.send(static_cast<char>(kEnd));
+    waitpid(pid_, nullptr, 0);
+  }
+  OtherProcess(const OtherProcess&) = delete;
+  OtherProcess& operator=(const OtherProcess&) = delete;
+  int run(unsigned char action) {
+    const char asked = static_cast<char>(action);
+    int answer = -999;
+    if (write(asks_.fds[1], &asked, 1) != 1 || read(answers_.fds[0], &answer, sizeof answer) != sizeof answer)
+      ADD_FAILURE() << "the other process did not answer";
+    return answer;
+  }
+
+ private:
+  static constexpr unsigned char kEnd = 0xff;
+  Signal asks_, answers_;
+  pid_t pid_ = -1;
 };
 
 }  // namespace fixture

@@ -1,69 +1,84 @@
-// A private PostgreSQL server for a test program.
+// The PostgreSQL server of a test run, or of a test program.
 #include "tools/pg_cluster.h"
 
 #include <libpq-fe.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <cstring>
+#include <fstream>
+#include <regex>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace fixture {
 namespace {
 
-// Where initdb and pg_ctl lie: $CYCLOR_PG_BIN, else the newest of Debian's
-// /usr/lib/postgresql/<version>/bin, else /usr/local/bin (a server built
-// from its sources); "" when none has them.
-std::string server_programs() {
-  if (const char* given = std::getenv("CYCLOR_PG_BIN"); given && *given)
-    return fs::exists(fs::path(given) / "initdb") ? given : "";
-  std::string best;
-  int best_version = -1;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator("/usr/lib/postgresql", ec)) {
-    const std::string version = entry.path().filename().string();
-    const int number = std::atoi(version.c_str());
-    if (number > best_version && fs::exists(entry.path() / "bin" / "initdb") && fs::exists(entry.path() / "bin" / "pg_ctl")) {
-      best_version = number;
-      best = (entry.path() / "bin").string();
-    }
-  }
-  if (best.empty() && fs::exists("/usr/local/bin/initdb") && fs::exists("/usr/local/bin/pg_ctl")) best = "/usr/local/bin";
-  return best;
-}
+constexpr const char* kServerScript = CYCLOR_SOURCE_DIR "/scripts/pg-server.sh";
 
-// Runs a program (as another account when `user` is given), its output
-// appended to a log; true when it ends with status 0. It is spawned, not
-// forked: the server is stopped while the test program exits, after the
-// statics that the storage layer's fork handlers use are gone.
-bool run(const std::vector<std::string>& argv, const std::string& user, const std::string& log) {
-  std::vector<std::string> full;
-  if (!user.empty()) full = {"/usr/sbin/runuser", "-u", user, "--"};
-  full.insert(full.end(), argv.begin(), argv.end());
+// Runs the server script with its output into two files; true when it ends
+// with status 0. It is spawned, not forked: the server is stopped while the
+// test program exits, after the statics that the storage layer's fork
+// handlers use are gone.
+bool run_script(const std::vector<std::string>& arguments, const std::string& output, const std::string& errors) {
+  std::vector<std::string> full = {"/bin/bash", kServerScript};
+  full.insert(full.end(), arguments.begin(), arguments.end());
   std::vector<char*> args;
   for (auto& a : full) args.push_back(a.data());
   args.push_back(nullptr);
-  posix_spawn_file_actions_t output;
-  posix_spawn_file_actions_init(&output);
-  posix_spawn_file_actions_addopen(&output, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
-  posix_spawn_file_actions_adddup2(&output, STDOUT_FILENO, STDERR_FILENO);
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&files, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
   pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, args[0], &output, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&output);
+  const int spawned = ::posix_spawn(&pid, args[0], &files, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&files);
   int status = 0;
   return spawned == 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string first_line(const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  return line;
 }
 
 std::string& why_none() {
   static std::string text;
   return text;
+}
+
+bool under_ci() {
+  const char* ci = std::getenv("CI");
+  return ci && std::strcmp(ci, "true") == 0;
+}
+
+// Statements on a connection of their own; "" when they worked, else why
+// not (with the SQL state when asked).
+std::string run_statement(const std::string& connection, const std::string& sql, std::string* state = nullptr) {
+  PGconn* conn = PQconnectdb(connection.c_str());
+  std::string failure;
+  if (PQstatus(conn) != CONNECTION_OK) {
+    failure = PQerrorMessage(conn);
+  } else {
+    PGresult* result = PQexec(conn, sql.c_str());
+    const ExecStatusType done = PQresultStatus(result);
+    if (done != PGRES_COMMAND_OK && done != PGRES_TUPLES_OK) {
+      failure = PQerrorMessage(conn);
+      if (failure.empty()) failure = "the statement failed";
+      const char* code = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+      if (state && code) *state = code;
+    }
+    PQclear(result);
+  }
+  PQfinish(conn);
+  return failure;
 }
 
 }  // namespace
@@ -77,6 +92,10 @@ const PgCluster* PgCluster::shared() {
     if (!made->start(why)) {
       why_none() = why;
       made.reset();
+      if (under_ci()) {
+        std::fprintf(stderr, "the tests' PostgreSQL server: %s (CI runs every server case)\n", why.c_str());
+        std::exit(1);
+      }
     }
     return made;
   }();
@@ -84,66 +103,45 @@ const PgCluster* PgCluster::shared() {
 }
 
 bool PgCluster::start(std::string& why) {
-  bin_ = server_programs();
-  if (bin_.empty()) {
-    why = "PostgreSQL's server programs (initdb, pg_ctl) are not installed";
-    return false;
+  if (const char* run_server = std::getenv("CYCLOR_TEST_SERVER"); run_server && *run_server) {
+    server_ = run_server;
+    return true;
   }
   dir_ = std::make_unique<TempDir>("pg");
-  data_ = dir_->file("data");
-  socket_ = dir_->file("socket");
-  const std::string log = dir_->file("programs.log");  // initdb's and pg_ctl's output
-  const std::string server_log = dir_->file("server.log");  // the server's own, written by its account
-  fs::create_directories(data_);
-  fs::create_directories(socket_);
-  if (::geteuid() == 0) {  // the server refuses to run as root
-    const passwd* account = ::getpwnam("postgres");
-    if (!account) {
-      why = "running as root and there is no account \"postgres\" to run the server";
-      return false;
-    }
-    run_as_ = "postgres";
-    std::error_code ec;
-    for (const auto& d : {dir_->path(), data_, socket_}) {
-      if (::chown(d.c_str(), account->pw_uid, account->pw_gid) != 0) {
-        why = "cannot give " + d + " to the account postgres";
-        return false;
-      }
-    }
-  }
+  const std::string output = dir_->file("connection"), errors = dir_->file("script.log");
   owner_ = ::getpid();
-  if (!run({bin_ + "/initdb", "-D", data_, "-U", "cyclor", "--auth=trust", "-E", "UTF8", "--locale=C", "-N"}, run_as_,
-           log)) {
-    why = "initdb failed: see " + log;
-    return false;
-  }
-  // No port, no durability: a test server lives as long as its program.
-  const std::string options = "-c listen_addresses='' -k " + socket_ +
-                              " -c fsync=off -c synchronous_commit=off -c full_page_writes=off";
-  running_ = run({bin_ + "/pg_ctl", "-D", data_, "-o", options, "-l", server_log, "-w", "-t", "60", "start"}, run_as_, log);
-  if (!running_) why = "the server would not start: see " + server_log;
-  return running_;
+  running_ = run_script({"start", dir_->path(), "--scratch"}, output, errors);
+  server_ = running_ ? first_line(output) : "";
+  if (server_.empty()) why = first_line(errors).empty() ? "scripts/pg-server.sh failed" : first_line(errors);
+  return !server_.empty();
 }
 
 PgCluster::~PgCluster() {
-  // A forked child that exits leaves the server and its directory, data
-  // and socket, to the process that started it (the directory's object
-  // leaves it too).
-  if (owner_ != 0 && ::getpid() != owner_) return;
-  if (running_)
-    (void)run({bin_ + "/pg_ctl", "-D", data_, "-m", "immediate", "-w", "stop"}, run_as_, dir_->file("programs.log"));
+  // A forked child that exits leaves the server and its directory to the
+  // process that started it (the directory's object leaves it too).
+  if (!running_ || ::getpid() != owner_) return;
+  (void)run_script({"stop", dir_->path()}, dir_->file("stop.log"), dir_->file("script.log"));
 }
 
 std::string PgCluster::new_schema() const {
   static std::atomic<int> count{0};
-  const std::string name = "test_" + std::to_string(::getpid()) + "_" + std::to_string(++count);
-  const std::string server = "host=" + socket_ + " user=cyclor dbname=postgres";
-  PGconn* conn = PQconnectdb(server.c_str());
-  PGresult* result = PQexec(conn, ("CREATE SCHEMA " + name).c_str());
-  const bool made = PQresultStatus(result) == PGRES_COMMAND_OK;
-  PQclear(result);
-  PQfinish(conn);
-  return made ? server + " options='-c search_path=" + name + "'" : "";
+  for (int tries = 0; tries < 100; ++tries) {
+    const std::string name = "test_" + std::to_string(::getpid()) + "_" + std::to_string(++count);
+    std::string state;
+    const std::string failure = run_statement(server_, "CREATE SCHEMA " + name, &state);
+    if (failure.empty()) return server_ + " options='-c search_path=" + name + "'";
+    // A process of an earlier program had this number and left its schema.
+    if (state != "42P06") return "";
+  }
+  return "";
+}
+
+bool PgCluster::drop_schema(const std::string& schema) const {
+  static const std::regex ours(".* options='-c search_path=(test_[0-9]+_[0-9]+)'$");
+  std::smatch name;
+  if (!std::regex_match(schema, name, ours)) return false;
+  // Another session still at work on it makes the drop wait, at most a while.
+  return run_statement(server_, "SET client_min_messages = warning; SET lock_timeout = '10s'; DROP SCHEMA " + name[1].str() + " CASCADE").empty();
 }
 
 }  // namespace fixture

@@ -1,7 +1,9 @@
-// For tests: a private PostgreSQL server, one per test program, made with
-// initdb in a fixture::TempDir and started with pg_ctl on a Unix socket in
-// that directory only (no TCP port), stopped and removed when the program
-// ends. Each test takes a schema of its own on it.
+// For tests: the PostgreSQL server of a test run. A run of many test
+// programs (the end-to-end tests on the server store, docs/ci.md) names the
+// one it started in CYCLOR_TEST_SERVER; otherwise each test program starts
+// a private one on first use (scripts/pg-server.sh, in a fixture::TempDir:
+// a Unix socket there only, no TCP port), stopped and removed when the
+// program ends. Each test, or each company, takes a schema of its own on it.
 #pragma once
 
 #include <memory>
@@ -13,15 +15,19 @@ namespace fixture {
 
 class PgCluster {
  public:
-  // The program's server, started on first use; null when PostgreSQL's
-  // server programs are not installed or the server would not start
-  // (unavailable() says why, for GTEST_SKIP).
+  // The run's server; null when PostgreSQL's server programs are not
+  // installed or the server would not start (unavailable() says why, for
+  // GTEST_SKIP). Under CI (CI=true), where they are installed, that is a
+  // fault: the program ends with status 1, saying why, and skips nothing.
   static const PgCluster* shared();
   static const std::string& unavailable();
 
   // A new empty schema: the connection string whose search path it is
   // ("" when it could not be made).
   std::string new_schema() const;
+  // Drops a schema new_schema made (its connection string) with everything
+  // in it; false when it could not.
+  bool drop_schema(const std::string& schema) const;
 
   ~PgCluster();
 
@@ -29,12 +35,9 @@ class PgCluster {
   PgCluster() = default;
   bool start(std::string& why);
 
-  std::unique_ptr<TempDir> dir_;
-  std::string bin_;     // the server programs' directory
-  std::string socket_;  // the directory of the server's socket
-  std::string data_;
-  std::string run_as_;  // the account the server runs under when this process is root; "" itself
-  bool running_ = false;
+  std::unique_ptr<TempDir> dir_;  // the program's own server; null for the run's
+  std::string server_;            // the connection string of the server's database
+  bool running_ = false;          // started by this program
   int owner_ = 0;  // the process that started it: a forked child never stops it
 };
 

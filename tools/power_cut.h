@@ -36,6 +36,10 @@ struct PowerCutRun {
   int status = -1;      // exit status; 128 + the signal that ended it (137 at a cut)
   long operations = 0;  // writes and syncs counted, up to the cut
   std::string output;   // standard output and standard error
+  // The operations that were syncs: of the write-ahead log, each making the
+  // commits written before it durable; of a database, each ending a
+  // checkpoint.
+  std::vector<long> syncs;
 };
 
 // Runs the command (standard input empty) in a process group of its own
@@ -46,5 +50,17 @@ PowerCutRun run_with_power_cut(const PowerCutCommand& command, PowerCut cut);
 // The whole run with nothing cut: its operations are the range to spread
 // the cuts over (spread_of_steps(1, run.operations, 50), tools/kill_points.h).
 inline PowerCutRun run_uncut(const PowerCutCommand& command) { return run_with_power_cut(command, PowerCut{}); }
+
+// Where to cut a run, at most `most` times, so that every commit is met on
+// both sides: just before the sync that makes it durable (its pages
+// written, any part of them kept) and just after it, for each sync of the
+// whole run; when the syncs are more than half of `most`, an even choice of
+// them, the first and the last among them. The room left goes to writes
+// spread evenly between. In order, each once.
+std::vector<long> cuts_around_commits(const PowerCutRun& whole, std::size_t most);
+
+// What SQLite's integrity check says of a database file ("ok" when it is
+// sound), through a connection of the caller's own, closed again.
+std::string database_check(const std::string& database);
 
 }  // namespace fixture

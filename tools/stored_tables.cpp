@@ -1,4 +1,5 @@
-// Tables of a company database changed behind the process's back, for tests.
+// Tables of a company database changed behind the process's back, for tests;
+// a company on a server has its own routines (server_tables.cpp).
 #include "tools/stored_tables.h"
 
 #include <fcntl.h>
@@ -10,6 +11,7 @@
 #include "platform/core/storage/database.h"
 #include "platform/core/storage/storage_locks.h"
 #include "platform/core/storage/table_places.h"
+#include "tools/server_tables.h"
 
 namespace fixture {
 
@@ -103,6 +105,7 @@ std::vector<std::string> TableDatabase::tables_named(const std::string& pattern)
 // empty), so that reading them fails as a damaged row does. The count of
 // rows changed, -1 when the table could not be changed.
 int damage_rows(const std::string& table_path, const std::string& condition) {
+  if (ServerTable server(table_path); server.on_server()) return server.damage_rows(condition);
   TableDatabase db(table_path);
   if (!db.found()) return -1;
   return db.run_on_rows("UPDATE rows SET record = x'00'" + (condition.empty() ? "" : " " + condition)) ? db.changes()
@@ -113,12 +116,14 @@ int damage_rows(const std::string& table_path, const std::string& condition) {
 // from now on, as a full disk or damaged pages would refuse it. False when
 // the table could not be changed.
 bool refuse_changes(const std::string& table_path, const char* change) {
+  if (ServerTable server(table_path); server.on_server()) return server.refuse_changes(change);
   TableDatabase db(table_path);
   return db.found() && db.run("CREATE TRIGGER cyclor_test_refusal_" + db.rows() + "_" + change + " BEFORE " +
                               change + " ON " + db.rows() + " BEGIN SELECT RAISE(ABORT, 'refused'); END");
 }
 
 bool refuse_new_tables(const std::string& table_path) {
+  if (ServerTable server(table_path); server.on_server()) return server.refuse_new_tables();
   TableDatabase db(table_path);
   return !db.file().empty() && db.run("CREATE TRIGGER IF NOT EXISTS cyclor_test_refusal_of_tables BEFORE INSERT ON"
                                       " cyclor_tables BEGIN SELECT RAISE(ABORT, 'refused'); END");
@@ -131,6 +136,7 @@ bool refuse_new_tables(const std::string& table_path) {
 // A table that is there is damaged by putting its rows aside; one that is
 // not gets an entry in the catalog that is no layout of this system.
 bool damage_table(const std::string& table_path) {
+  if (ServerTable server(table_path); server.on_server()) return server.damage();
   TableDatabase db(table_path);
   if (db.found()) return db.run("ALTER TABLE " + db.rows() + " RENAME TO " + db.rows() + "_damaged");
   if (db.file().empty()) return false;
@@ -138,6 +144,7 @@ bool damage_table(const std::string& table_path) {
 }
 
 bool mend_table(const std::string& table_path) {
+  if (ServerTable server(table_path); server.on_server()) return server.mend();
   TableDatabase db(table_path);
   if (db.found() && db.has(db.rows() + "_damaged"))
     return db.run("ALTER TABLE " + db.rows() + "_damaged RENAME TO " + db.rows());
@@ -145,6 +152,7 @@ bool mend_table(const std::string& table_path) {
 }
 
 bool remove_table(const std::string& table_path) {
+  if (ServerTable server(table_path); server.on_server()) return server.remove();
   TableDatabase db(table_path);
   if (!db.found()) return false;
   const std::string rows = db.rows();
@@ -153,11 +161,15 @@ bool remove_table(const std::string& table_path) {
 }
 
 // Whether a table of that path exists (opened or not).
-bool table_exists(const std::string& table_path) { return TableDatabase(table_path).found(); }
+bool table_exists(const std::string& table_path) {
+  if (ServerTable server(table_path); server.on_server()) return server.found();
+  return TableDatabase(table_path).found();
+}
 
 // Keeps a copy of a table's rows as they are now, to put back later (a test
 // that damages rows and then reads them again sound).
 bool keep_table_copy(const std::string& table_path) {
+  if (ServerTable server(table_path); server.on_server()) return server.keep_copy();
   TableDatabase db(table_path);
   return db.found() &&
          db.run("DROP TABLE IF EXISTS " + db.rows() + "_kept; CREATE TABLE " + db.rows() + "_kept AS SELECT * FROM " +
@@ -165,6 +177,7 @@ bool keep_table_copy(const std::string& table_path) {
 }
 
 bool restore_table_copy(const std::string& table_path) {
+  if (ServerTable server(table_path); server.on_server()) return server.restore_copy();
   TableDatabase db(table_path);
   if (!db.found() || !db.has(db.rows() + "_kept")) return false;
   if (db.has(db.rows() + "_damaged") && !db.run("ALTER TABLE " + db.rows() + "_damaged RENAME TO " + db.rows()))

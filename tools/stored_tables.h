@@ -52,6 +52,10 @@ class TableDatabase {
   std::int64_t id_ = 0;
 };
 
+// The routines below act on a table of either store: a company that names
+// a PostgreSQL server has its tables changed there (tools/server_tables.h).
+// TableDatabase and TableHeldElsewhere act on a company database alone.
+
 // Zeroes the stored record of the table's rows that the condition selects
 // ("WHERE k1 = CAST('...' AS BLOB)", on the row's columns; every row when
 // empty), so that reading them fails as a damaged row does. The count of

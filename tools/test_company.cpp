@@ -3,6 +3,7 @@
 #include "tools/test_company.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/core/run/run_overrides.h"
@@ -10,6 +11,7 @@
 #include "tools/company_builder.h"
 #include "tools/company_templates.h"
 #include "tools/fixture.h"
+#include "tools/pg_cluster.h"
 
 namespace fixture {
 namespace {
@@ -26,9 +28,37 @@ Fixture test_company_fixture(std::string_view text) {
 
 }  // namespace
 
+bool companies_on_server() {
+  const char* store = std::getenv("CYCLOR_TEST_STORE");
+  const std::string chosen = store ? store : "";
+  if (chosen.empty() || chosen == "sqlite") return false;
+  if (chosen == "postgresql") return true;
+  throw Error(0, "CYCLOR_TEST_STORE is postgresql or sqlite, not '" + chosen + "'");
+}
+
 TestCompany::TestCompany(std::string_view fixture_text, const std::string& tag)
     : base_(tag), path_(base_.file("company")) {
   make_company(test_company_fixture(fixture_text), std::string(fixture_text), path_);
+  if (!companies_on_server()) return;
+  const PgCluster* cluster = PgCluster::shared();
+  if (!cluster) throw Error(0, "no PostgreSQL server for the test companies: " + PgCluster::unavailable());
+  schema_ = cluster->new_schema();
+  if (schema_.empty()) throw Error(0, "no schema could be made on the tests' PostgreSQL server");
+  try {
+    move_to_server(path_, schema_);
+  } catch (...) {
+    (void)cluster->drop_schema(schema_);
+    throw;
+  }
+  before_ = std::filesystem::current_path().string();
+  std::filesystem::current_path(path_);
+}
+
+TestCompany::~TestCompany() {
+  if (schema_.empty()) return;
+  std::error_code ignored;
+  std::filesystem::current_path(before_, ignored);
+  (void)PgCluster::shared()->drop_schema(schema_);
 }
 
 TestCompany::TestCompany(std::string_view fixture_text, const std::string& tag, const std::string& server)
@@ -36,8 +66,10 @@ TestCompany::TestCompany(std::string_view fixture_text, const std::string& tag, 
   build_company(test_company_fixture(fixture_text), path_, server);
 }
 
-InCompany::InCompany(const TestCompany& company) : before_(std::filesystem::current_path().string()) {
-  std::filesystem::current_path(company.path());
+InCompany::InCompany(const TestCompany& company) : InCompany(company.path()) {}
+
+InCompany::InCompany(const std::string& directory) : before_(std::filesystem::current_path().string()) {
+  std::filesystem::current_path(directory);
 }
 
 InCompany::~InCompany() {

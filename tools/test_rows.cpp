@@ -9,6 +9,7 @@
 namespace fixture {
 
 bool put_syskey(const std::string& sysdir_path, const char* name, const char* value) {
+  const InCompanyOf in(sysdir_path);
   const int handle = dbi_open(sysdir_path.c_str(), 1, 0, 0);
   if (handle < 0) return false;
   sysdir_rec row{};
@@ -22,6 +23,7 @@ bool put_syskey(const std::string& sysdir_path, const char* name, const char* va
 }
 
 bool read_row(const std::string& table_path, const std::string& key, void* row, int length) {
+  const InCompanyOf in(table_path);
   const int handle = dbi_open(table_path.c_str(), 0, 0, 0);
   if (handle < 0) return false;
   const int status = dbi_read(handle, 1, key.c_str(), 1, 0, row, length);
@@ -30,6 +32,7 @@ bool read_row(const std::string& table_path, const std::string& key, void* row, 
 }
 
 bool write_row(const std::string& table_path, const void* row, int length) {
+  const InCompanyOf in(table_path);
   const int handle = dbi_open(table_path.c_str(), 1, 0, 0);
   if (handle < 0) return false;
   const int status = dbi_write(handle, row, length, 0);

@@ -7,6 +7,7 @@
 
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/status.h"
+#include "tools/server_tables.h"
 #include "tools/stored_tables.h"
 
 namespace fixture {
@@ -24,9 +25,13 @@ bool write_row(const std::string& table_path, const void* row, int length);
 
 // Every row of a table in the order of key 1, read without locks;
 // none when the table cannot be opened.
+//
+// These routines take the table of the path's company on either store (on
+// a server from inside the company: InCompanyOf).
 template <class Row>
 std::vector<Row> rows_of(const std::string& path) {
   std::vector<Row> rows;
+  const InCompanyOf in(path);
   const int handle = dbi_open(path.c_str(), 0, 0, 0);
   if (handle < 0) return rows;
   Row row{};

@@ -54,9 +54,10 @@ std::string sql_of(const Node& n, Written& w) {
   std::vector<Param>& params = w.params;
   switch (n.kind) {
     case Node::column: {
-      const std::string name = (n.inner ? std::string(kInner) : w.table) + "." + quoted(n.def.name);
+      const std::string table = n.inner ? std::string(kInner) : w.table;
+      const std::string name = table + "." + quoted(n.def.name);
       switch (n.column_kind) {
-        case ColumnKind::text: return "rtrim(" + name + ", ' ')";
+        case ColumnKind::text: return stored_text_sql(n.def, table);
         case ColumnKind::day: return name;
         default: return name + "::double precision";
       }

@@ -31,12 +31,14 @@ std::string view_item(const SelectColumn& c, const std::string& server_type) {
   const std::string column = quoted(c.name);
   switch (c.kind) {
     case SelectColumn::text:
-      return server_type == "text" ? column + "::bpchar collate \"C\"" : "";
+      // With the blanks the record holds, which a typed text pads to its width.
+      if (server_type != "text" && server_type.rfind("character(", 0) != 0) return "";
+      return record_text_sql(c.offset, c.length, "cyclor_record") + "::bpchar collate \"C\"";
     case SelectColumn::integer:
       if (server_type == "integer" || server_type == "smallint") return column + "::integer";
       return server_type == "date" ? day_number_of(column) : "";
     case SelectColumn::real:
-      return server_type == "double precision" ? column : "";
+      return server_type == "double precision" || server_type == "numeric" ? column + "::double precision" : "";
   }
   return "";
 }

@@ -23,6 +23,8 @@ struct SelectColumn {
   enum Kind { text, integer, real };
   std::string name;
   Kind kind = text;
+  int offset = 0;  // its place in the record: a text is given as the record holds it
+  int length = 0;
 };
 
 class Select {

@@ -20,6 +20,10 @@ namespace {
 // A statement or lock waited on longer than this answers -6, as a busy table
 // file does.
 constexpr const char* kLockTimeout = "5s";
+// The release of row locks, in one statement however many.
+constexpr const char* kReleaseLocks = "cyclor_release";
+constexpr const char* kReleaseLocksSql =
+    "SELECT count(pg_advisory_unlock(t, r)) FROM unnest($1::integer[], $2::integer[]) AS k(t, r)";
 
 struct Owned {
   pid_t owner = 0;
@@ -116,7 +120,8 @@ Session* Session::of(const std::string& connection) {
   Result ignored;
   if (session->run("SELECT set_config('client_encoding', 'LATIN1', false),"
                    " set_config('lock_timeout', $1, false), set_config('client_min_messages', 'warning', false)",
-                   {{kLockTimeout}}, ignored) != dbstatus::ok) {
+                   {{kLockTimeout}}, ignored) != dbstatus::ok ||
+      session->prepare(kReleaseLocks, kReleaseLocksSql, 2) != dbstatus::ok) {
     delete session;
     return nullptr;
   }
@@ -486,13 +491,9 @@ Statement Session::release_locks(const std::vector<LockKey>& keys) {
     tables += (n ? "," : "") + std::to_string(keys[n].table);
     rows += (n ? "," : "") + std::to_string(keys[n].row);
   }
-  // Run unprepared: a statement cannot be prepared in a failed transaction,
-  // whose ROLLBACK it follows.
-  return {"",
-          "SELECT count(pg_advisory_unlock(t, r)) FROM unnest($1::integer[], $2::integer[]) AS k(t, r)",
-          {{tables + "}"}, {rows + "}"}},
-          false,
-          true};
+  // Prepared as the session opens: a statement cannot be prepared in a
+  // failed transaction, whose ROLLBACK it follows.
+  return {kReleaseLocks, kReleaseLocksSql, {{tables + "}"}, {rows + "}"}}, false, true};
 }
 
 void Session::let_go(const std::vector<LockKey>& keys) {

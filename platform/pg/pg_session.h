@@ -137,6 +137,10 @@ class Session {
   // changes committed before it starts), and after a failing one the rest
   // are not run (and fail).
   std::vector<int> run_together(const std::vector<Statement>& statements, std::vector<Result>& out);
+  // Prepares a statement under a name once a session (0, or the failure):
+  // ahead of its use, for one sent where it cannot be prepared (with the
+  // run transaction's BEGIN, or after a transaction that failed).
+  int prepare(const std::string& name, const std::string& sql, std::size_t params);
   // Lets go of advisory locks in one statement (0, or the failure).
   static Statement release_locks(const std::vector<LockKey>& keys);
   // Gives back row locks: at once (waiting for the server, so that they
@@ -215,7 +219,6 @@ class Session {
   int failure(PGresult* result, const std::string& what);
   int finish(PGresult* result, Result& out);
   int statement(const char* sql);
-  int prepare(const std::string& name, const std::string& sql, std::size_t params);
   // One statement, sent with the run transaction's BEGIN when that is due.
   int exchange(const Statement& statement, Result& out);
   std::vector<int> pipeline(const std::vector<const Statement*>& statements, std::vector<Result>& out);

@@ -20,6 +20,14 @@ constexpr std::size_t kMaxTableName = 56;  // room for an index's "_k8" under 63
 constexpr std::size_t kHeldSentWithSearch = 64;  // rows held named in an exact read with lock
 constexpr int kReadAhead = 8;  // rows a walk by find_next reads in one statement
 constexpr int kLateNumbers = 16;  // sequence numbers taken at once for late inserts
+// Those numbers of a table's sequence. A table gone under the view gives
+// none, rather than fail a transaction that may not touch it. The sequence
+// is the one the open found, named once for all the rows: looked up from
+// the table for each row, it was the costliest statement of an order on
+// the server.
+constexpr const char* kNumbers = "cyclor_numbers";
+constexpr const char* kNumbersSql =
+    "SELECT nextval(s) FROM to_regclass($1) AS s, generate_series(1, $2::integer) WHERE s IS NOT NULL";
 
 const char* const kLayouts =
     "CREATE TABLE IF NOT EXISTS cyclor_tables(name text PRIMARY KEY, record_length integer NOT NULL,"
@@ -29,7 +37,17 @@ const char* const kLayouts =
 const char* const kLayoutsTyped =
     "ALTER TABLE cyclor_tables ADD COLUMN IF NOT EXISTS typed_columns text[],"
     " ADD COLUMN IF NOT EXISTS typed_hash text";
+// The turn of the schema's makers of its table of layouts (schemas of one
+// database never wait on each other).
+const char* const kLayoutsTurn =
+    "SELECT pg_advisory_xact_lock(hashtext(coalesce(current_schema(), '') || '.cyclor_tables'))";
 constexpr int kRewrittenAtOnce = 500;  // rows read, then rewritten in one exchange, bringing a table up to date
+// A row is kept whole in its page, never compressed, up to a page's size:
+// a record and its typed columns pass the 2 kB at which the server would
+// otherwise compress the record at every write and expand it at every
+// read (a stock row of 1,734 bytes with its 42 columns).
+const char* const kRowsInline = "toast_tuple_target = 8160";
+const char* const kRowsInlineEntry = "storage|toast_tuple_target=8160";
 
 std::string key_column(int key) { return "cyclor_k" + std::to_string(key + 1); }
 
@@ -78,7 +96,7 @@ int has_layouts(Session& session) {
     // Once for the schema, its first user taking turns with the others.
     status = committed_at_once(session, [](Session& on) {
       Result ignored;
-      const int taken = on.run("SELECT pg_advisory_xact_lock(hashtext('cyclor_tables'))", {}, ignored);
+      const int taken = on.run(kLayoutsTurn, {}, ignored);
       return taken != dbstatus::ok ? taken : on.run(kLayoutsTyped, {}, ignored);
     });
     if (status != dbstatus::ok) return status;
@@ -93,7 +111,7 @@ int make_layouts(Session& session) {
   const int has = has_layouts(session);
   if (has != 0) return has < 0 ? has : dbstatus::ok;
   Result result;
-  int status = session.run("SELECT pg_advisory_xact_lock(hashtext('cyclor_tables'))", {}, result);
+  int status = session.run(kLayoutsTurn, {}, result);
   if (status == dbstatus::ok) status = session.run(kLayouts, {}, result);
   return status;
 }
@@ -106,8 +124,8 @@ int refuse(const std::string& why) {
 std::string table_schema(const std::string& name, const TableLayout& layout, const std::vector<SqlColumn>& columns) {
   std::string sql = "CREATE TABLE " + quoted(name) + " (cyclor_seq bigserial PRIMARY KEY, cyclor_record bytea NOT NULL";
   for (std::size_t k = 0; k < layout.keys.size(); ++k) sql += ", " + key_column(static_cast<int>(k)) + " bytea NOT NULL";
-  for (const SqlColumn& c : columns) sql += ", " + quoted(c.column->name) + " " + c.sql_type;
-  return sql + ")";
+  for (const SqlColumn& c : columns) sql += ", " + quoted(c.column->name) + " " + column_definition(c);
+  return sql + ") WITH (" + kRowsInline + ")";
 }
 
 std::string index_of(const std::string& name, const storage::KeyRange& range, int key) {
@@ -137,14 +155,30 @@ bool described_columns(const TableLayout& layout, std::vector<SqlColumn>& column
   return true;
 }
 
+// The indexes on the named columns of the keys of a layout's definition
+// (none when it is not described).
+std::vector<NamedKeyIndex> named_indexes_of(const std::string& name, const TableLayout& layout,
+                                            const std::vector<SqlColumn>& columns) {
+  const dictionary::TableDefinition* d = dictionary::registered(layout.dictionary_name);
+  return d ? named_key_indexes(name, *d, columns) : std::vector<NamedKeyIndex>{};
+}
+
+std::string named_index_sql(const std::string& table, const NamedKeyIndex& index) {
+  return "CREATE INDEX IF NOT EXISTS " + quoted(index.name) + " ON " + quoted(table) + " (" + index.columns + ")";
+}
+
 // What the layout row keeps of each typed column: its name, type and place
-// in the record ("due|date|24|4"), and a fingerprint of them all that the
-// open compares with the definition's.
-std::vector<std::string> column_entries(const std::vector<SqlColumn>& columns) {
+// in the record ("due|date|24|4"), then of each index on named columns
+// ("key|1|order_no") and of the rows' storage, and a fingerprint of them
+// all that the open compares with the definition's.
+std::vector<std::string> column_entries(const std::vector<SqlColumn>& columns,
+                                        const std::vector<NamedKeyIndex>& indexes) {
   std::vector<std::string> entries;
   for (const SqlColumn& c : columns)
     entries.push_back(c.column->name + "|" + c.sql_type + "|" + number(c.column->offset) + "|" +
                       number(c.column->length));
+  for (const NamedKeyIndex& index : indexes) entries.push_back(index.entry);
+  entries.push_back(kRowsInlineEntry);
   return entries;
 }
 
@@ -162,10 +196,11 @@ std::string fingerprint(const std::vector<std::string>& entries) {
 // process that comes meanwhile waits, then finds it done. The columns the
 // definition no longer has (or has with another type) are dropped, those
 // it gained added, and the values of those added or placed otherwise in
-// the record written from each row's record, as an insert writes them.
+// the record written from each row's record, as an insert writes them; the
+// indexes on a key's named columns made where missing or changed.
 int bring_up_to_date(Session& on, const std::string& name, const TableLayout& layout,
-                     const std::vector<SqlColumn>& columns, const std::vector<std::string>& entries,
-                     const std::string& print) {
+                     const std::vector<SqlColumn>& columns, const std::vector<NamedKeyIndex>& indexes,
+                     const std::vector<std::string>& entries, const std::string& print) {
   Result kept;  // its hash, then its entries one a row (none: a row with a null entry)
   int status = on.run(
       "SELECT typed_hash, typed_columns IS NULL, entry FROM cyclor_tables"
@@ -202,7 +237,7 @@ int bring_up_to_date(Session& on, const std::string& name, const TableLayout& la
   for (std::size_t n = 0; n < columns.size(); ++n) {
     const SqlColumn& c = columns[n];
     if (const auto s = on_server.find(c.column->name); s == on_server.end() || s->second != c.sql_type) {
-      adds.push_back("ADD COLUMN " + quoted(c.column->name) + " " + c.sql_type);
+      adds.push_back("ADD COLUMN " + quoted(c.column->name) + " " + column_definition(c));
       written.push_back(&c);
     } else if (kept_none || !kept_entries.count(entries[n])) {
       placed_otherwise.push_back(&c);
@@ -216,6 +251,9 @@ int bring_up_to_date(Session& on, const std::string& name, const TableLayout& la
     for (std::size_t n = 0; n < actions->size(); ++n) sql += (n ? ", " : "") + (*actions)[n];
     if ((status = on.run(sql, {}, row)) != dbstatus::ok) return status;
   }
+  if (!kept_entries.count(kRowsInlineEntry) &&
+      (status = on.run("ALTER TABLE " + quoted(name) + " SET (" + kRowsInline + ")", {}, row)) != dbstatus::ok)
+    return status;
   if (!written.empty()) {
     std::string sql = "UPDATE " + quoted(name) + " SET ";
     for (std::size_t n = 0; n < written.size(); ++n)
@@ -247,6 +285,14 @@ int bring_up_to_date(Session& on, const std::string& name, const TableLayout& la
         if (done != dbstatus::ok) return done;
     }
   }
+  // An index on columns dropped went with them; one of a key whose columns
+  // changed is made again. Made once the rows' values are written.
+  for (const NamedKeyIndex& index : indexes) {
+    if (!kept_entries.count(index.entry) &&
+        (status = on.run("DROP INDEX IF EXISTS " + quoted(index.name), {}, row)) != dbstatus::ok)
+      return status;
+    if ((status = on.run(named_index_sql(name, index), {}, row)) != dbstatus::ok) return status;
+  }
   return on.run("UPDATE cyclor_tables SET typed_columns = $2, typed_hash = $3 WHERE name = $1",
                 {{name}, {array_of(entries, true)}, {print}}, row);
 }
@@ -260,7 +306,8 @@ int Table::create(Session& session, const std::string& name, const TableLayout& 
   std::string refusal;
   if (!described_columns(layout, columns, refusal))
     return refuse("column \"" + refusal + "\" of table " + name + " cannot be a column name");
-  const std::vector<std::string> entries = column_entries(columns);
+  const std::vector<NamedKeyIndex> indexes = named_indexes_of(name, layout, columns);
+  const std::vector<std::string> entries = column_entries(columns, indexes);
   std::vector<std::string> offsets, lengths, unique;
   for (const auto& k : layout.keys) {
     offsets.push_back(number(k.offset));
@@ -285,6 +332,8 @@ int Table::create(Session& session, const std::string& name, const TableLayout& 
     if (status == dbstatus::ok) status = session.run(table_schema(name, layout, columns), {}, result);
     for (std::size_t k = 0; k < layout.keys.size() && status == dbstatus::ok; ++k)
       status = session.run(index_of(name, layout.keys[k], static_cast<int>(k)), {}, result);
+    for (std::size_t k = 0; k < indexes.size() && status == dbstatus::ok; ++k)
+      status = session.run(named_index_sql(name, indexes[k]), {}, result);
     if (status == dbstatus::ok)
       status = session.run("INSERT INTO cyclor_tables VALUES ($1, $2, $3, $4, $5, $6, $7, $8)",
                            {{name}, {number(layout.record_length)}, {layout.dictionary_name}, {array_of(offsets)},
@@ -388,11 +437,12 @@ int Table::load_layout() {
   // is used. Inside the run transaction or open steps that is done beside
   // them, committed at once. A process without the definition leaves the columns as they are.
   if (described) {
-    const std::vector<std::string> entries = column_entries(columns_);
+    const std::vector<NamedKeyIndex> indexes = named_indexes_of(name_, layout_, columns_);
+    const std::vector<std::string> entries = column_entries(columns_, indexes);
     const std::string print = fingerprint(entries);
     if (result.null(0, 7) || result.text(0, 7) != print) {
       const int brought = committed_at_once(session_, [&](Session& on) {
-        return bring_up_to_date(on, name_, layout_, columns_, entries, print);
+        return bring_up_to_date(on, name_, layout_, columns_, indexes, entries, print);
       });
       if (brought != dbstatus::ok) {
         if (brought != dbstatus::table_held && brought != dbstatus::missing)
@@ -778,20 +828,14 @@ int Table::insert(const std::string& record, std::int64_t& seq) {
 void Table::answer_inserts_late() {
   if (late_inserts_) return;
   late_inserts_ = true;
+  // Prepared now: it rides with a BEGIN, where nothing can be prepared
+  // (unprepared, it is parsed and planned at every transaction).
+  numbers_prepared_ = session_.prepare(kNumbers, kNumbersSql, 2) == dbstatus::ok;
   session_.ride_begin(this);
 }
 
 Statement Table::numbers_statement(int count) const {
-  // Unprepared: it rides with a BEGIN, after which nothing is prepared. A
-  // table gone under the view gives none, rather than fail a transaction
-  // that may not touch it. The sequence is the one the open found, named
-  // once for all the rows: looked up from the table for each row, it was
-  // the costliest statement of an order on the server.
-  return {"",
-          "SELECT nextval(s) FROM to_regclass($1) AS s, generate_series(1, $2::integer) WHERE s IS NOT NULL",
-          {{sequence_}, {number(count)}},
-          false,
-          false};
+  return {numbers_prepared_ ? kNumbers : "", kNumbersSql, {{sequence_}, {number(count)}}, false, false};
 }
 
 Statement Table::at_begin() { return numbers_statement(kLateNumbers); }
@@ -870,19 +914,23 @@ bool Table::unique_key_changed(std::int64_t seq, const std::string& record, cons
 
 int Table::update(std::int64_t seq, const std::string& record, const std::string* current) {
   if (!fits(record)) return dbstatus::error;
+  if (const int held = hold_for_transaction(seq); held != dbstatus::ok) return held;
+  recent_.note(seq);
+  // A row known to stand as the record has it already (a customer's
+  // balance that an order leaves as it was) is left as it stands, held.
+  const std::string* stored = known_row(seq);
+  if (stored && session_.can_defer() && *stored == record) return dbstatus::ok;
   std::vector<Param> params = row_params(record);
   params.push_back({number(seq)});
   const std::string& sql = texts_.update;
-  if (const int held = hold_for_transaction(seq); held != dbstatus::ok) return held;
   Result result;
   // Most rewrites keep the keys: one statement sets the row where its
   // stored keys are the new ones (no unique key can clash), else the row is
   // rewritten keys and all.
   const std::string& same_keys = texts_.update_same_keys;
-  recent_.note(seq);
   // A row whose stored keys are known to be the new ones is rewritten with
   // the next exchange: it cannot fail on a key, and is held.
-  if (const std::string* stored = known_row(seq); stored && session_.can_defer() && same_keys_as(*stored, record)) {
+  if (stored && session_.can_defer() && same_keys_as(*stored, record)) {
     const int status = session_.defer({statement_name("update_held"), "WITH changed AS (" + same_keys +
                                            " RETURNING 1) SELECT 1 / count(*)::integer FROM changed",
                                        params, false},

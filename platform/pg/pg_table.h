@@ -249,6 +249,7 @@ class Table final : public storage::TableRows, private TransactionLocks, private
   };
   Ahead ahead_;
   bool late_inserts_ = false;
+  bool numbers_prepared_ = false;  // the statement taking sequence numbers ahead
   // Sequence numbers taken for late inserts, in order, of one run
   // transaction (the session's epoch when taken).
   std::vector<std::int64_t> numbers_;

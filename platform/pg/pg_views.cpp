@@ -93,6 +93,8 @@ Table* acquire(Session& session, const std::string& path, int& status) {
     view.table = Table::open(session, name, status);
     if (!view.table) {
       server_views().erase(key);
+      // A failure of the server names the table it could not open.
+      if (status != dbstatus::missing) Session::set_last_error("table " + path + ": " + Session::last_error());
       return nullptr;
     }
   }
@@ -124,7 +126,9 @@ int apart(Session& company, const std::string& name, const std::function<int(sto
   if (!own) return dbstatus::damaged;
   return own->atomically([&] {
     Result taken;
-    int status = own->run("SELECT pg_advisory_xact_lock(hashtext($1))", {{name}}, taken);
+    // Keyed by the schema too: companies that share a database by schema
+    // never wait on each other.
+    int status = own->run("SELECT pg_advisory_xact_lock(hashtext(coalesce(current_schema(), '') || '.' || $1))", {{name}}, taken);
     if (status != dbstatus::ok) return status;
     std::unique_ptr<Table> table = Table::open(*own, name, status);
     return table ? steps(*table) : status;

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "platform/core/output/printlog.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/screen_session.h"
@@ -48,5 +49,9 @@ int release() {
   (void)::setsid();
   release_streams_to_null();
   screen_leave(true);
+  // The run locks the command held (its number in the company, a batch, a
+  // planning lock) are the run's: taken again as the command lets go. One
+  // another run took meanwhile is said in the run's log.
+  if (dbi_run_locks_take_over() != 0) printlog(dbi_error_text(), nullptr);
   return 0;
 }

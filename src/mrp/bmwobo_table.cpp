@@ -30,9 +30,10 @@ double WorksOrderBackOrderQty(const char* stock_key) {
   bmwobo_rec row{};
   // The exact read finds the first row, or places the reads before it. A
   // row that cannot be read is not the end of them: the total would leave
-  // it out, so the run ends.
+  // it out, so the run ends. A company without the table has no works-order
+  // back orders.
   const auto read = [&](const char* mode) {
-    return file_row_or_stop(FileRead(bmwobo_file, 1, mode, 2, key, 0, &row, 0), "bmwobo.m");
+    return optional_file_row_or_stop(FileRead(bmwobo_file, 1, mode, 2, key, 0, &row, 0), bmwobo_file, 1, "bmwobo.m");
   };
   for (bool found = read("D") || read("N"); found && std::strncmp(row.stock_key, stock, 22) == 0; found = read("N"))
     total += row.quantity;

@@ -36,7 +36,8 @@ int forget_closed(int* handle) {
 // (a forked child starts with none open).
 void links_open(DbTable* table) {
   if (table->handle >= 0) return;
-  reference_open(table);
+  // A linked table that is not there ends the run at its read.
+  if (!reference_open(table)) return;
   const int status = *Geterrcode();
   onclose(table->handle, forget_closed, &table->handle, 1);
   *Geterrcode() = status;

@@ -14,6 +14,7 @@
 #include "src/stock/rows/stock_table.h"
 #include "tools/company_builder.h"
 #include "tools/fixture.h"
+#include "tools/pg_cluster.h"
 #include "tools/temp_dir.h"
 #include "tools/test_company.h"
 #include "tools/test_rows.h"
@@ -139,4 +140,20 @@ TEST(CompanyBuild, RefusesAFilledTargetAndTakesAnEmptyOne) {
   EXPECT_EQ(scratch.entries().size(), 2u);  // no temporary directory is left
 
   EXPECT_THROW(fixture::build_company(f, scratch.file("no/such/parent")), fixture::Error);
+}
+
+// A company made while the process works in a company on a server is made
+// in its own database: the working directory's server is not its store.
+TEST(CompanyBuild, AMakingInsideACompanyOnAServerStaysInItsOwnDatabase) {
+  const fixture::PgCluster* cluster = fixture::PgCluster::shared();
+  if (!cluster) GTEST_SKIP() << "no PostgreSQL server for the tests: " << fixture::PgCluster::unavailable();
+  const fixture::TestCompany on_server(kSmallCompany, "build-beside-server", cluster->new_schema());
+  const fixture::TempDir scratch("build-beside");
+  {
+    const fixture::InCompany in(on_server);
+    fixture::build_company(fixture::parse(kSmallCompany), scratch.file("made"));
+  }
+  EXPECT_TRUE(fs::exists(scratch.file("made/company.db")));
+  EXPECT_TRUE(fixture::table_exists(scratch.file("made/sl/slcust.m")));
+  EXPECT_EQ(fixture::rows_of<slcust_rec>(on_server.file("sl/slcust.m")).size(), 2u);
 }

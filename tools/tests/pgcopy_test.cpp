@@ -70,8 +70,7 @@ TEST(Pgcopy, TheDemoCompanyGoesToTheServerAndBackRowForRow) {
   made = fixture::run_tool(std::string(MAKECO_PROGRAM) + " --postgresql \"" + server + "\" " + fix + on_server);
   ASSERT_EQ(made.status, 0) << made.output;
   EXPECT_TRUE(std::filesystem::exists(on_server + "/postgresql"));
-  EXPECT_FALSE(fixture::table_exists(on_server + "/op/ophead.m"));
-  EXPECT_FALSE(fixture::table_exists(on_server + "/sysdir.m"));
+  EXPECT_FALSE(std::filesystem::exists(on_server + "/company.db"));
   EXPECT_EQ(first_value(server, "SELECT string_agg(rtrim(order_no), ',' ORDER BY order_no) FROM sop_order_header"),
             "STD001,STD002");
   ASSERT_EQ(fixture::run_tool(pgcopy + " back " + on_server).status, 0);

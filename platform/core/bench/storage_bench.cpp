@@ -1,6 +1,7 @@
 // Keyed reads and writes through the table layer against raw prepared SQLite
-// statements on the same rows and file layout: plain and locked reads,
-// inserts, and rewrites that keep or change a key.
+// statements on the same rows of the same company database, with the
+// program's durability settings (WAL, synchronous FULL): plain and locked
+// reads, inserts, and rewrites that keep or change a key.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -14,23 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/storage/database.h"
 #include "platform/core/storage/dbi.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
 constexpr int kRows = 20000;
 constexpr int kLen = 128;
 constexpr int kKey = 10;
-
-std::string bench_dir() {
-  static std::string dir = [] {
-    auto d = std::filesystem::temp_directory_path() / ("storage_bench_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(d);
-    std::filesystem::create_directories(d);
-    return d.string();
-  }();
-  return dir;
-}
 
 // A table the benchmarks need that cannot be made ends the run: figures of
 // a half-filled table would mislead.
@@ -40,6 +33,19 @@ void setup_step(int status, const char* what) {
   std::exit(1);
 }
 
+// A company directory of the run's own, with its database: every table of
+// the benchmarks lies in it.
+std::string bench_dir() {
+  static std::string dir = [] {
+    auto d = std::filesystem::temp_directory_path() / ("storage_bench_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(d);
+    std::filesystem::create_directories(d);
+    setup_step(storage::Database::create(d.string()), "create the company database");
+    return d.string();
+  }();
+  return dir;
+}
+
 void make_row(char* row, int n) {
   char key[16];
   std::snprintf(key, sizeof key, "K%09d", n % 1000000000);
@@ -47,7 +53,7 @@ void make_row(char* row, int n) {
   std::memcpy(row, key, kKey);
 }
 
-// A filled table file (built once) and its path.
+// A filled table (built once, in one transaction) and its path.
 const std::string& filled_table() {
   static std::string path = [] {
     std::string p = bench_dir() + "/bench.m";
@@ -55,22 +61,46 @@ const std::string& filled_table() {
     int h = dbi_open(p.c_str(), 1, 0, 0);
     setup_step(h, "open bench.m");
     char row[kLen];
+    setup_step(dbi_beginx(), "begin the fill of bench.m");
     for (int i = 0; i < kRows; ++i) {
       make_row(row, i * 7919 % kRows);
       setup_step(dbi_write(h, row, kLen, 1), "fill bench.m");
     }
+    setup_step(dbi_commitx(), "commit the fill of bench.m");
     dbi_close(h, 0);
     return p;
   }();
   return path;
 }
 
-sqlite3* raw_open(const std::string& path) {
+// A raw connection to the company database that holds a table, with the
+// layer's settings, and the name of the table's rows in it.
+struct RawTable {
   sqlite3* db = nullptr;
-  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-  sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-  return db;
-}
+  std::string rows;
+  std::int64_t id = 0;
+
+  explicit RawTable(const std::string& path) {
+    const fixture::TableDatabase found(path);
+    if (!found.found()) setup_step(-1, ("find " + path).c_str());
+    rows = found.rows();
+    id = found.id();
+    if (sqlite3_open_v2(found.file().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
+      setup_step(-1, ("open " + found.file()).c_str());
+  }
+  ~RawTable() { sqlite3_close(db); }
+  RawTable(const RawTable&) = delete;
+  RawTable& operator=(const RawTable&) = delete;
+
+  // A statement on the rows ("ROWS" in the text names them).
+  sqlite3_stmt* prepare(std::string sql) const {
+    sql.replace(sql.find("ROWS"), 4, rows);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) setup_step(-1, sqlite3_errmsg(db));
+    return st;
+  }
+};
 
 // The key of the next row read: rows are visited in a scattered order.
 const char* next_key(int& n, char* key) {
@@ -89,23 +119,25 @@ std::int64_t raw_keyed_read(benchmark::State& state, sqlite3_stmt* st, const cha
   return seq;
 }
 
-sqlite3_stmt* raw_keyed_statement(sqlite3* db) {
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, "SELECT seq, record FROM rows WHERE k1 = ?1", -1, &st, nullptr);
-  return st;
+sqlite3_stmt* raw_keyed_statement(const RawTable& table) {
+  return table.prepare("SELECT seq, record FROM ROWS WHERE k1 = ?1");
 }
 
-// The row lock the layer takes: one byte of the table's lock file per row.
-bool raw_row_lock(int fd, short type, std::int64_t seq) {
+// The row lock the layer takes: one byte of the database's lock file per
+// row, past the table's base.
+bool raw_row_lock(int fd, short type, const RawTable& table, std::int64_t seq) {
   struct flock fl = {};
   fl.l_type = type;
   fl.l_whence = SEEK_SET;
-  fl.l_start = static_cast<off_t>(seq);
+  fl.l_start = static_cast<off_t>(storage::lock_base(table.id) + seq);
   fl.l_len = 1;
   return fcntl(fd, F_OFD_SETLK, &fl) == 0;
 }
 
-int raw_lock_file() { return ::open((filled_table() + "-lock").c_str(), O_RDWR | O_CLOEXEC); }
+int raw_lock_file() {
+  return ::open((bench_dir() + "/" + storage::Database::kFileName + storage::Database::kLockSuffix).c_str(),
+                O_RDWR | O_CLOEXEC);
+}
 
 // Keyed reads through the layer, plain or with lock (given back at once).
 void layer_keyed_read(benchmark::State& state, int lock) {
@@ -123,20 +155,19 @@ void layer_keyed_read(benchmark::State& state, int lock) {
 
 // The same statement, with the row's lock taken and given back when asked.
 void raw_keyed_read_bench(benchmark::State& state, bool lock) {
-  sqlite3* db = raw_open(filled_table());
+  const RawTable table(filled_table());
   const int lock_fd = raw_lock_file();
-  sqlite3_stmt* st = raw_keyed_statement(db);
+  sqlite3_stmt* st = raw_keyed_statement(table);
   char key[kKey + 1], row[kLen];
   int n = 0;
   for (auto _ : state) {
     const std::int64_t seq = raw_keyed_read(state, st, next_key(n, key), row);
-    if (lock && !raw_row_lock(lock_fd, F_WRLCK, seq)) state.SkipWithError("lock");
-    if (lock) raw_row_lock(lock_fd, F_UNLCK, seq);
+    if (lock && !raw_row_lock(lock_fd, F_WRLCK, table, seq)) state.SkipWithError("lock");
+    if (lock) raw_row_lock(lock_fd, F_UNLCK, table, seq);
     benchmark::DoNotOptimize(row);
   }
   sqlite3_finalize(st);
   ::close(lock_fd);
-  sqlite3_close(db);
 }
 
 void BM_LayerKeyedRead(benchmark::State& state) { layer_keyed_read(state, 0); }
@@ -168,29 +199,29 @@ void BM_LayerLockedReadInRun(benchmark::State& state) {
 BENCHMARK(BM_LayerLockedReadInRun);
 
 void BM_RawLockedReadInRun(benchmark::State& state) {
-  sqlite3* db = raw_open(filled_table());
+  const RawTable table(filled_table());
+  sqlite3* db = table.db;
   const int lock_fd = raw_lock_file();
-  sqlite3_stmt* st = raw_keyed_statement(db);
+  sqlite3_stmt* st = raw_keyed_statement(table);
   char key[kKey + 1], row[kLen];
   std::vector<std::int64_t> held;
   int n = 0, i = 0;
   for (auto _ : state) {
     if (i % 16 == 0) sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     const std::int64_t seq = raw_keyed_read(state, st, next_key(n, key), row);
-    if (!raw_row_lock(lock_fd, F_WRLCK, seq)) state.SkipWithError("lock");
+    if (!raw_row_lock(lock_fd, F_WRLCK, table, seq)) state.SkipWithError("lock");
     held.push_back(seq);
     if (++i % 16 == 0) {
       sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-      for (std::int64_t s : held) raw_row_lock(lock_fd, F_UNLCK, s);
+      for (std::int64_t s : held) raw_row_lock(lock_fd, F_UNLCK, table, s);
       held.clear();
     }
     benchmark::DoNotOptimize(row);
   }
   if (i % 16 != 0) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-  for (std::int64_t s : held) raw_row_lock(lock_fd, F_UNLCK, s);
+  for (std::int64_t s : held) raw_row_lock(lock_fd, F_UNLCK, table, s);
   sqlite3_finalize(st);
   ::close(lock_fd);
-  sqlite3_close(db);
 }
 BENCHMARK(BM_RawLockedReadInRun);
 
@@ -227,20 +258,18 @@ void BM_LayerWrite(benchmark::State& state) {
 BENCHMARK(BM_LayerWrite);
 
 void BM_RawWrite(benchmark::State& state) {
-  sqlite3* db = raw_open(fresh_table("wraw.m"));
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, "INSERT INTO rows(record, k1) VALUES (?1, ?3)", -1, &st, nullptr);
+  const RawTable table(fresh_table("wraw.m"));
+  sqlite3_stmt* st = table.prepare("INSERT INTO ROWS(record, k1) VALUES (?1, ?2)");
   char row[kLen];
   int n = 0;
   for (auto _ : state) {
     make_row(row, n++);
     sqlite3_bind_blob(st, 1, row, kLen, SQLITE_STATIC);
-    sqlite3_bind_blob(st, 3, row, kKey, SQLITE_STATIC);
+    sqlite3_bind_blob(st, 2, row, kKey, SQLITE_STATIC);
     if (sqlite3_step(st) != SQLITE_DONE) state.SkipWithError("write failed");
     sqlite3_reset(st);
   }
   sqlite3_finalize(st);
-  sqlite3_close(db);
 }
 BENCHMARK(BM_RawWrite);
 
@@ -253,10 +282,12 @@ const std::string& rewrite_table() {
     int h = dbi_open(p.c_str(), 1, 0, 0);
     setup_step(h, "open rewrite.m");
     char row[kLen];
+    setup_step(dbi_beginx(), "begin the fill of rewrite.m");
     for (int i = 0; i < kRows; ++i) {
       make_row(row, i);
       setup_step(dbi_write(h, row, kLen, 1), "fill rewrite.m");
     }
+    setup_step(dbi_commitx(), "commit the fill of rewrite.m");
     dbi_close(h, 0);
     return p;
   }();
@@ -284,14 +315,11 @@ void layer_rewrite(benchmark::State& state, bool change_key) {
 }
 
 void raw_rewrite(benchmark::State& state, bool change_key) {
-  sqlite3* db = raw_open(rewrite_table());
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db,
-                     change_key ? "UPDATE rows SET record = ?1, k1 = ?3, k2 = ?4 WHERE seq = ?2"
-                                : "UPDATE rows SET record = ?1 WHERE seq = ?2",
-                     -1, &st, nullptr);
-  sqlite3_stmt* find = nullptr;
-  sqlite3_prepare_v2(db, "SELECT seq FROM rows WHERE k1 = ?1", -1, &find, nullptr);
+  const RawTable table(rewrite_table());
+  sqlite3* db = table.db;
+  sqlite3_stmt* st = table.prepare(change_key ? "UPDATE ROWS SET record = ?1, k1 = ?3, k2 = ?4 WHERE seq = ?2"
+                                              : "UPDATE ROWS SET record = ?1 WHERE seq = ?2");
+  sqlite3_stmt* find = table.prepare("SELECT seq FROM ROWS WHERE k1 = ?1");
   sqlite3_bind_blob(find, 1, "K000000077", kKey, SQLITE_STATIC);
   if (sqlite3_step(find) != SQLITE_ROW) state.SkipWithError("missing");
   const std::int64_t seq = sqlite3_column_int64(find, 0);
@@ -310,7 +338,6 @@ void raw_rewrite(benchmark::State& state, bool change_key) {
     sqlite3_reset(st);
   }
   sqlite3_finalize(st);
-  sqlite3_close(db);
 }
 
 void BM_LayerRewriteSameKeys(benchmark::State& state) { layer_rewrite(state, false); }
@@ -322,15 +349,36 @@ BENCHMARK(BM_RawRewriteSameKeys);
 BENCHMARK(BM_LayerRewriteNewKey);
 BENCHMARK(BM_RawRewriteNewKey);
 
-// Keeps each benchmark's time per call for the ratios layer / raw.
+// A benchmark's time per call, wall and CPU.
+struct PerCall {
+  double wall = 0, cpu = 0;
+};
+
+// Keeps each benchmark's time per call for the ratios layer / raw: the
+// median of its repetitions (--benchmark_repetitions), else its one run.
+// The other aggregates (mean, spread) are not times to divide.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   RatioReporter() : ConsoleReporter(OO_None) {}
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) per_call[run.run_name.function_name] = run.GetAdjustedRealTime();
+    for (const Run& run : runs) {
+      const PerCall time{run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+      if (run.run_type == Run::RT_Aggregate) {
+        if (run.aggregate_name == "median") medians[run.run_name.function_name] = time;
+      } else {
+        single[run.run_name.function_name] = time;
+      }
+    }
     ConsoleReporter::ReportRuns(runs);
   }
-  std::map<std::string, double> per_call;
+  const PerCall* per_call(const std::string& name) const {
+    if (auto found = medians.find(name); found != medians.end()) return &found->second;
+    if (auto found = single.find(name); found != single.end()) return &found->second;
+    return nullptr;
+  }
+
+ private:
+  std::map<std::string, PerCall> medians, single;
 };
 
 }  // namespace
@@ -341,9 +389,9 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   for (const char* call : {"KeyedRead", "LockedRead", "LockedReadInRun", "Write", "RewriteSameKeys", "RewriteNewKey"}) {
-    const std::string layer = std::string("BM_Layer") + call, raw = std::string("BM_Raw") + call;
-    if (reporter.per_call.count(layer) && reporter.per_call.count(raw))
-      std::printf("%s layer / raw: %.2f\n", call, reporter.per_call[layer] / reporter.per_call[raw]);
+    const PerCall* layer = reporter.per_call(std::string("BM_Layer") + call);
+    const PerCall* raw = reporter.per_call(std::string("BM_Raw") + call);
+    if (layer && raw) std::printf("%s layer / raw: %.2f (CPU %.2f)\n", call, layer->wall / raw->wall, layer->cpu / raw->cpu);
   }
   std::filesystem::remove_all(bench_dir());
   return 0;

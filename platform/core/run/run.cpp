@@ -1,8 +1,6 @@
 // onfinish routines and the end of a run.
 #include "platform/core/run/run.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -60,4 +58,3 @@ void finish(int code) {
   std::exit(code);
 }
 
-int uniqueno() { return static_cast<int>(getpid()); }

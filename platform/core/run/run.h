@@ -35,6 +35,9 @@ void cleanup();
 // then exits with exit_status::with_errors instead.
 void note_run_errors();
 
-// A number unique to the running process (its process id). Names built
-// from it keep all its digits: cut, two processes would share one name.
+// The run's number in its company (run_number.h): 1 to 99999, no other
+// live process of the company has it; 0 when the store can give none (no
+// company database, or its lock file failing), the status code left as it
+// was. Names built from it keep all its digits: cut, two processes would
+// share one name.
 int uniqueno();

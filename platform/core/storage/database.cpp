@@ -328,6 +328,17 @@ int Database::begin_write() {
   return dbstatus::ok;
 }
 
+bool Database::begin_write_at_once() {
+  if (txn_ == Txn::write) return true;
+  if (txn_ == Txn::read) rollback();
+  sqlite3_busy_handler(db_, nullptr, nullptr);
+  const int rc = run(begin_write_);
+  sqlite3_busy_handler(db_, busy_wait, &busy_started());
+  if (rc != SQLITE_OK) return false;
+  txn_ = Txn::write;
+  return true;
+}
+
 int Database::commit() {
   const Txn was = txn_;
   if (was == Txn::none) return dbstatus::ok;

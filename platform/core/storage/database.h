@@ -82,6 +82,10 @@ class Database {
   // write lock taken (waited for a bounded while: -6 past it). 0 or the
   // failure.
   int begin_write();
+  // The write transaction when no other connection writes the database
+  // now, never waiting: true when it is open (a read transaction is ended
+  // first either way).
+  bool begin_write_at_once();
   // Ends the transaction: a write transaction's commit is on disk when this
   // answers (synchronous FULL). 0 or the failure (the transaction is then
   // rolled back).

@@ -5,7 +5,9 @@
 // call, -9 the storage failed (damaged pages, an I/O error, a database or
 // table that is not ours, a missing lock file). -9 is never "no row": the
 // run's first such failure is kept (dbi_storage_failure) and the open
-// transaction can no longer commit.
+// transaction can no longer commit. A call on the number a failed open
+// answered keeps that failure (-9, -6) with its text; on any other number
+// that is no open handle it answers -1, never "missing" or "end of file".
 #pragma once
 
 #include <cstddef>
@@ -126,6 +128,17 @@ int dbi_discrete_commitx();
 // -6 held by another process, -9 the storage failed.
 int dbi_run_lock(const char* name, int exclusive);
 void dbi_run_unlock(const char* name);
+// Whether another process holds the run lock, shared or exclusive (this
+// process's own hold, if any, left as it is): 1, 0, or the failure.
+int dbi_run_lock_others(const char* name);
+// Whether this process holds the run lock: 1 or 0. A forked child holds
+// none of its parent's.
+int dbi_run_lock_held(const char* name);
+// In a forked child that goes on with its parent's run as the parent ends
+// (a run let go to the background): takes again every run lock the parent
+// held, as it held them, waiting (bounded) while the parent still holds
+// them. 0, or the status of the first not had.
+int dbi_run_locks_take_over();
 // Marks the open transaction as failed (a row that could not be had in
 // time, a refused step): its commit then rolls it back. The reason, or null
 // while the transaction may commit.

@@ -259,7 +259,7 @@ const char* select_stmt_server_table(select_stmt_state& s, const Handle& h, cons
   }
   std::vector<pg::SelectColumn> columns;
   for (const auto& [c, value] : select_stmt_view_columns(description, h.server->layout().record_length)) {
-    columns.push_back({c->name, select_stmt_server_kind(value)});
+    columns.push_back({c->name, select_stmt_server_kind(value), c->offset, c->length});
   }
   const char* view = s.server->view_of(h.server->name(), columns, error);
   if (!view) return select_stmt_failure(error), nullptr;

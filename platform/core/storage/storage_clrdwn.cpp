@@ -62,7 +62,8 @@ int dbi_genbeginclrdwn(const char* path, const char*, const char* new_path, int,
 
 int dbi_keepclrdwn(int handle, int) {
   Handle* h = handle_of(handle);
-  if (!h || !h->clear_down) return leave(dbstatus::error);
+  if (!h) return leave(not_open(handle));
+  if (!h->clear_down) return leave(dbstatus::error);
   if (h->current == 0) return leave(dbstatus::missing);
   h->clear_down->kept.push_back(h->current);
   return leave(dbstatus::ok);
@@ -70,7 +71,8 @@ int dbi_keepclrdwn(int handle, int) {
 
 int dbi_endclrdwn(int handle, int) {
   Handle* h = handle_of(handle);
-  if (!h || !h->clear_down) return leave(dbstatus::error);
+  if (!h) return leave(not_open(handle));
+  if (!h->clear_down) return leave(dbstatus::error);
   ClearDown* cd = h->clear_down;
   h->clear_down = nullptr;
   int status;

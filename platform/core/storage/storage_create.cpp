@@ -1,8 +1,7 @@
 // Creating and dropping tables, and temporary work tables.
-#include <unistd.h>
-
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/run/paths.h"
+#include "platform/core/run/run_number.h"
 #include "platform/core/storage/storage_handle.h"
 #include "platform/core/storage/transaction.h"
 #include "platform/globals/globals.h"
@@ -51,13 +50,14 @@ int dbi_gencreate_keys(const char* path, const char* table_name, int, int record
 
 int wk_create(int record_length, int key_length, int) {
   static int made = 0;
-  // Named by its maker: the process, or on a server shared by several
-  // machines the server's own process of the session, which no other
-  // session has while it lives. In the company database it is the
-  // process's own table, which no other process sees.
+  // Named by the run's number in the company, which no other live process
+  // of it has, on whichever machine: on a server the table is seen by every
+  // session. In the company database it is the process's own table, which
+  // no other process sees.
   pg::Session* server = nullptr;
   if (int status = company_server(server); status != dbstatus::ok) return leave(status);
-  const long owner = server ? server->backend_pid() : ::getpid();
+  int owner = 0;
+  if (int status = company_run_number(owner); status != dbstatus::ok) return leave(status);
   std::string path = std::string(Get_wdpath()) + "/wk" + std::to_string(owner) + "_" + std::to_string(++made) + ".t";
   if (server) {
     int status = create(path.c_str(), nullptr, record_length, -1, {{0, key_length, true}});
@@ -78,7 +78,7 @@ int wk_create(int record_length, int key_length, int) {
 
 int wk_remove(int handle) {
   Handle* h = handle_of(handle);
-  if (!h) return leave(dbstatus::error);
+  if (!h) return leave(not_open(handle));
   std::string path = h->path;
   // The process's own work table goes with its last handle.
   const bool own = h->file && h->file->is_private();

@@ -79,8 +79,8 @@ bool passes_filters(const Handle& h, const std::string& record) {
 
 int dbi_deffltr(int handle, const char* column, int op, const char* value) {
   Handle* h = handle_of(handle);
-  if (!h || !column || !value || (op != kFrom && op != kTo && op != kEqual))
-    return leave(dbstatus::error);
+  if (!h) return leave(not_open(handle));
+  if (!column || !value || (op != kFrom && op != kTo && op != kEqual)) return leave(dbstatus::error);
   dictionary::ColumnPlace place;
   if (!dictionary::column_place(h->table->layout().dictionary_name, h->path, column, place)) {
     StoredTable::set_last_error(std::string("no column ") + column + " in " + h->path);
@@ -97,7 +97,7 @@ int dbi_deffltr(int handle, const char* column, int op, const char* value) {
 
 int dbi_clrfltr(int handle) {
   Handle* h = handle_of(handle);
-  if (!h) return leave(dbstatus::error);
+  if (!h) return leave(not_open(handle));
   h->filters.clear();
   return leave(dbstatus::ok);
 }

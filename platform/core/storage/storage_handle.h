@@ -76,11 +76,23 @@ struct Handle {
   std::vector<CloseRoutine> routines;
   ClearDown* clear_down = nullptr;
   FoundRow scratch;    // reused read buffer
+  // After a read with lock of the company database's table: its count of
+  // this process's changes (recent_changes) then, plus one; else 0. While
+  // the count stands and the process holds the row, scratch is the row as
+  // stored (no other process changes a row held).
+  std::uint64_t locked_read_at = 0;
   std::string wanted;  // reused key buffer of exact reads
 };
 
-// The open handle with that number, or null (status -1 left).
+// The open handle with that number, or null.
 Handle* handle_of(int id);
+// What a call answers on a number that is no open handle: the failure of
+// the open that gave it for a table that is there but could not be opened
+// (-9 damaged, -6 held as a whole), with that open's text, so that such a
+// table is never read as one without rows; -1 for any other number (a
+// table the company does not have, an unopened slot, a handle closed).
+// Never -2 or -4.
+int not_open(int id);
 // Opens a table path already mapped; the new handle's number or a status.
 int open_handle(const std::string& path, int mode);
 // Validates a row length for a write; -1 when outside 1..record length.

@@ -78,6 +78,14 @@ int close_one(int id) {
   return dbstatus::ok;
 }
 
+// The text of the last open that failed with each status a handle keeps.
+std::string& failed_open_text(int status) {
+  static std::string damaged, held;
+  return status == dbstatus::damaged ? damaged : held;
+}
+
+bool kept_by_handle(int status) { return status == dbstatus::damaged || status == dbstatus::table_held; }
+
 int copen_into(const char* path, const char* table_name, int mode, int* slot) {
   int h = table_name && *table_name ? dbi_genopen(path, table_name, mode, 0, 0)
                                     : dbi_open(path, mode, 0, 0);
@@ -101,6 +109,15 @@ Handle* handle_of(int id) {
   return handles()[id].get();
 }
 
+int not_open(int id) {
+  if (kept_by_handle(id)) {
+    StoredTable::set_last_error(failed_open_text(id));
+    return id;
+  }
+  StoredTable::set_last_error("no table is open on handle " + std::to_string(id));
+  return dbstatus::error;
+}
+
 int open_handle(const std::string& path, int mode) {
   if (mode < 0 || mode > 2) {
     StoredTable::set_last_error("bad open mode");
@@ -108,7 +125,10 @@ int open_handle(const std::string& path, int mode) {
   }
   TableView view;
   int status = acquire_view(path, view);
-  if (status != dbstatus::ok) return status;
+  if (status != dbstatus::ok) {
+    if (kept_by_handle(status)) failed_open_text(status) = StoredTable::last_error();
+    return status;
+  }
   static bool registered = false;
   if (!registered) {
     onfinish_release(close_all_at_finish);
@@ -168,7 +188,7 @@ int dbi_close(int handle, int) {
     }
     return leave(dbstatus::ok);
   }
-  if (!handle_of(handle)) return leave(dbstatus::error);
+  if (!handle_of(handle)) return leave(not_open(handle));
   return leave(close_one(handle));
 }
 
@@ -199,12 +219,12 @@ int onclose_file(CloseRoutine routine, int handle, int) {
 
 // Sequential reads need no mode of their own here: every read is keyed.
 int dbi_scroll(int handle, int) {
-  return leave(handle_of(handle) ? dbstatus::ok : dbstatus::error);
+  return leave(handle_of(handle) ? dbstatus::ok : not_open(handle));
 }
 
 long dbi_nrecords(int handle) {
   Handle* h = handle_of(handle);
-  if (!h) return leave(dbstatus::error);
+  if (!h) return leave(not_open(handle));
   const std::int64_t n = h->table->count_rows();
   *Geterrcode() = n < 0 ? static_cast<int>(n) : dbstatus::ok;
   return static_cast<long>(n);

@@ -86,7 +86,7 @@ int step(Handle& h, int key, const Position& from, bool forward, FoundRow& out) 
 int storage_read(int handle, int mode, const char* key_in, char* key_out, int keyno, int lock, void* row,
          int length) {
   Handle* h = handle_of(handle);
-  if (!h) return leave(dbstatus::error);
+  if (!h) return leave(not_open(handle));
   TableRows& t = *h->table;
   const int nkeys = static_cast<int>(t.layout().keys.size());
   if (mode < readmode::exact || mode > readmode::last || keyno < 1 || keyno > nkeys ||
@@ -205,6 +205,7 @@ int storage_read(int handle, int mode, const char* key_in, char* key_out, int ke
   pos.key.assign(found.row.data() + range.offset, range.length);  // the position's buffer reused
   pos.seq = found.seq;
   h->current = found.seq;
+  h->locked_read_at = file && lock == lockflag::lock ? file->recent_changes().count() + 1 : 0;
   if (row) std::memcpy(row, found.row.data(), std::min<std::size_t>(length, found.row.size()));
   if (key_out && mode != readmode::exact) give_key(key_out, pos.key);
   return leave(dbstatus::ok);
@@ -232,7 +233,7 @@ int dbi_read(int handle, int mode, std::nullptr_t, int keyno, int lock, void* ro
 
 int dbi_unlock(int handle, int) {
   Handle* h = handle_of(handle);
-  if (!h) return leave(dbstatus::error);
+  if (!h) return leave(not_open(handle));
   h->table->unlock_holder(h->id);
   return leave(dbstatus::ok);
 }

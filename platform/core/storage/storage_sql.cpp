@@ -53,7 +53,7 @@ const dictionary::TableDefinition* storage_sql_definition(const Handle& h) {
 // the server).
 int storage_sql_target(int handle, bool server_only, Handle*& h, const dictionary::TableDefinition*& table) {
   h = handle_of(handle);
-  if (!h || !h->table) return dbstatus::error;
+  if (!h) return not_open(handle);
   table = storage_sql_definition(*h);
   if (!table) {
     StoredTable::set_last_error("table " + h->path + " is not described: no SQL statement on it");
@@ -220,7 +220,7 @@ const char* DBStringToSQL(const char* text, int width) {
 
 const char* DBTableNamefd(int handle) {
   const Handle* open = handle_of(handle);
-  if (!open || !open->table) return leave(dbstatus::error), nullptr;
+  if (!open) return leave(not_open(handle)), nullptr;
   const dictionary::TableDefinition* table = storage_sql_definition(*open);
   if (!table) return leave(dbstatus::error), nullptr;
   return table->name.c_str();

@@ -298,7 +298,7 @@ StoredTable::~StoredTable() {
   for (auto* st : all_statements_) sqlite3_finalize(st);
   if (users_ < 0) return;  // a forked child's copy of the parent's view
   if (!private_ && id_ > 0) locks::unlock_range(db_->lock_fd(), lock_base(id_), 1);
-  for (const auto& [seq, holders] : row_holders_) locks::unlock_range(db_->lock_fd(), lock_base(id_) + seq, 1);
+  for (const auto& [seq, holders] : row_holders_) locks::unlock_range(db_->lock_fd(), row_lock_at(seq), 1);
   db_->release();
 }
 
@@ -564,7 +564,7 @@ int StoredTable::take_row_lock(std::int64_t seq, int holder) {
       set_last_error("table " + path_ + ": row number " + std::to_string(seq) + " out of range");
       return dbstatus::error;
     }
-    const locks::Outcome taken = locks::lock_range(db_->lock_fd(), lock_base(id_) + seq, 1);
+    const locks::Outcome taken = locks::lock_range(db_->lock_fd(), row_lock_at(seq), 1);
     if (!taken)
       return lock_status(taken.error, taken.kind == locks::Outcome::held_elsewhere, "a row of table " + path_);
   }
@@ -580,7 +580,7 @@ void StoredTable::unlock_row(std::int64_t seq, int holder) {
   found->second.erase(holder);
   if (found->second.empty()) {
     row_holders_.erase(found);
-    if (!private_) locks::unlock_range(db_->lock_fd(), lock_base(id_) + seq, 1);
+    if (!private_) locks::unlock_range(db_->lock_fd(), row_lock_at(seq), 1);
   }
 }
 
@@ -588,7 +588,7 @@ void StoredTable::unlock_row(std::int64_t seq, int holder) {
 void StoredTable::unlock_holder(int holder) {
   std::int64_t first = 0, count = 0;
   auto flush = [&] {
-    if (count > 0 && !private_) locks::unlock_range(db_->lock_fd(), lock_base(id_) + first, count);
+    if (count > 0 && !private_) locks::unlock_range(db_->lock_fd(), row_lock_at(first), count);
     count = 0;
   };
   for (auto it = row_holders_.begin(); it != row_holders_.end();) {
@@ -607,7 +607,7 @@ void StoredTable::unlock_holder(int holder) {
 
 int StoredTable::others_lock(std::int64_t seq) const {
   if (private_ || holds_row(seq)) return dbstatus::ok;
-  const locks::Outcome probe = locks::probe_exclusive(db_->lock_fd(), lock_base(id_) + seq);
+  const locks::Outcome probe = locks::probe_exclusive(db_->lock_fd(), row_lock_at(seq));
   if (probe) return dbstatus::ok;
   return lock_status(probe.error, probe.kind == locks::Outcome::held_elsewhere, "a row of table " + path_);
 }

@@ -90,6 +90,8 @@ class StoredTable final : public TableRows {
   void unlock_holder(int holder) override;
   bool holds_row(std::int64_t seq) const { return row_holders_.count(seq) != 0; }
   int others_lock(std::int64_t seq) const override;
+  // The byte of the database's lock file that is a row's lock.
+  std::int64_t row_lock_at(std::int64_t seq) const { return lock_base(id_) + seq; }
 
   // Whole-table hold: exclusive for a clear-down. 0, -6, or -9 when the
   // lock call failed.

@@ -188,7 +188,9 @@ bool is_master(const Database& db) { return db.directory() == master_directory()
 int commit_all() {
   int status = dbstatus::ok;
   auto& list = run().databases;
-  std::stable_partition(list.begin(), list.end(), [](const Database* db) { return !is_master(*db); });
+  // Most documents write one database: its place needs no look-up.
+  if (list.size() > 1)
+    std::stable_partition(list.begin(), list.end(), [](const Database* db) { return !is_master(*db); });
   for (Database* db : list) {
     if (status == dbstatus::ok) status = db->commit();
     else db->rollback();
@@ -303,7 +305,12 @@ int before_read(StoredTable& table, bool with_lock) {
   if (const int status = resume(); status != dbstatus::ok) return status;
   Database& db = table.database();
   if (with_lock) {
-    // Found and read again as the rows stand now: a snapshot is let go.
+    // A row read with lock inside the run's transaction is one it will most
+    // likely change: its write transaction, begun now when no other process
+    // writes the database, finds the row once as it stands (no other
+    // process changes it between the find and the lock). Else the row is
+    // found, then read again once held; a snapshot is let go either way.
+    if (db.txn() != Database::Txn::write && !db.lost_write() && db.begin_write_at_once()) track(db);
     if (db.txn() == Database::Txn::read) db.rollback();
     return dbstatus::ok;
   }
@@ -360,6 +367,19 @@ int change(StoredTable& table, std::int64_t seq, const std::string* record) {
 }  // namespace
 
 int update(StoredTable& table, std::int64_t seq, const std::string& record) { return change(table, seq, &record); }
+
+int unchanged(StoredTable& table, std::int64_t seq) {
+  if (run().open && !run().server) {
+    int status = resume();
+    if (status == dbstatus::ok) status = table.lock_row(seq, holder_now());
+    if (status != dbstatus::ok) return status;
+    touch(table);
+    ++table.uncommitted_changes();
+  }
+  table.note_change(seq);
+  return dbstatus::ok;
+}
+
 int erase(StoredTable& table, std::int64_t seq) { return change(table, seq, nullptr); }
 
 int before_wait() {
@@ -388,20 +408,24 @@ int before_catalog_change() { return before_wait(); }
 
 void note_refused(const StoredTable& table, std::int64_t seq) {
   if (table.is_private()) return;
-  refused() = {table.database().lock_fd(), lock_base(0) + seq};
+  refused() = {table.database().lock_fd(), table.row_lock_at(seq)};
 }
 
+// A row still held at the bound stays the one refused: the next wait (a
+// caller's bounded wait after a read's brief one) watches it too.
 bool wait_for_refused(long long ms) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   const Refused known = refused();
-  refused() = Refused{};
   if (known.fd < 0) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     return true;
   }
   for (;;) {
     const locks::Outcome free = locks::probe_exclusive(known.fd, known.at);
-    if (free.kind != locks::Outcome::held_elsewhere) return true;
+    if (free.kind != locks::Outcome::held_elsewhere) {
+      refused() = Refused{};
+      return true;
+    }
     if (std::chrono::steady_clock::now() >= until) return false;
     std::this_thread::sleep_for(std::chrono::microseconds(500));
   }

@@ -48,6 +48,11 @@ void note_lock(const TableView& view, std::int64_t seq, int holder);
 int insert(StoredTable& table, const std::string& record, std::int64_t& seq);
 int update(StoredTable& table, std::int64_t seq, const std::string& record);
 int erase(StoredTable& table, std::int64_t seq);
+// A rewrite that leaves a row held as it stands: no statement, nothing to
+// make again after a wait, but otherwise a change as the others (the row
+// kept locked to the end of the run's transaction, the table's changes
+// counted).
+int unchanged(StoredTable& table, std::int64_t seq);
 
 // Before any wait: nothing of the database is held while the process
 // waits (the document rolled back and kept, discrete changes committed).
@@ -60,7 +65,8 @@ int before_catalog_change();
 // A row another process holds, refused (-8): the next wait watches it.
 void note_refused(const StoredTable& table, std::int64_t seq);
 // Waits up to ms milliseconds for the row last refused to be free, without
-// taking it: true once it is (or none is known), false at the bound.
+// taking it: true once it is (or none is known), false at the bound, the
+// row then still the one refused.
 bool wait_for_refused(long long ms);
 
 // Marks the open transaction (if any) as unable to commit.

@@ -3,11 +3,14 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 
 #include "platform/core/output/messages.h"
 #include "platform/core/run/run.h"
+#include "platform/core/storage/storage_handle.h"
+#include "platform/core/storage/transaction.h"
 #include "platform/core/tests/storage_fixture.h"
 #include "tools/child_at_terminal.h"
 #include "tools/stored_tables.h"
@@ -115,6 +118,74 @@ TEST_F(LockTest, AKilledHolderLeavesNoLockBehind) {
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
   EXPECT_EQ(dbi_read(h, 1, "0002", 1, 1, row, kLen), 0);
+}
+
+// A run lock is the process's: a forked child holds none of its parent's
+// and meets them held; whether others hold one is seen from either side.
+TEST_F(LockTest, RunLocksAreTheProcessesOwnAndOthersAreSeen) {
+  ASSERT_EQ(dbi_run_lock("batch 7", 1), 0);
+  EXPECT_EQ(dbi_run_lock_others("batch 7"), 0);
+  EXPECT_EQ(in_child([] { return dbi_run_lock("batch 7", 0); }), -6);
+  EXPECT_EQ(in_child([] { return dbi_run_lock_others("batch 7"); }), 1);
+  dbi_run_unlock("batch 7");
+  EXPECT_EQ(in_child([] { return dbi_run_lock_others("batch 7"); }), 0);
+  // Shared with a live child: each sees the other, and neither takes it alone.
+  ASSERT_EQ(dbi_run_lock("batch 7", 0), 0);
+  Pipe to_parent, to_child;
+  const pid_t sharer = fork();
+  if (sharer == 0) {
+    const bool shared = dbi_run_lock("batch 7", 0) == 0 && dbi_run_lock_others("batch 7") == 1;
+    to_parent.send(shared ? 's' : 'x');
+    to_child.receive();
+    _exit(0);
+  }
+  ASSERT_EQ(to_parent.receive(), 's');
+  EXPECT_EQ(dbi_run_lock_others("batch 7"), 1);
+  dbi_run_unlock("batch 7");
+  EXPECT_EQ(dbi_run_lock("batch 7", 1), -6);
+  to_child.send('d');
+  waitpid(sharer, nullptr, 0);
+  EXPECT_EQ(dbi_run_lock("batch 7", 1), 0);
+  dbi_run_unlock("batch 7");
+}
+
+// A wait for a row refused watches that row's own lock: it lasts while the
+// other process holds the row (a read with lock refused waits so, never in
+// a busy loop of reads refused again), the next wait watches it again, and
+// it ends as soon as the row is let go (never a blind sleep).
+TEST_F(LockTest, AWaitForARowRefusedLastsUntilItsHolderLetsGo) {
+  Pipe to_child, to_parent;
+  pid_t pid = fork();
+  if (pid == 0) {
+    int h = open();
+    char row[kLen];
+    to_parent.send(dbi_read(h, 1, "0002", 1, 1, row, kLen) == 0 ? 'L' : 'x');
+    if (to_child.receive() != 'U') _exit(1);
+    dbi_unlock(h, 0);
+    to_parent.send('u');
+    to_child.receive();
+    _exit(0);
+  }
+  ASSERT_EQ(to_parent.receive(), 'L');
+  int h = open();
+  char row[kLen];
+  ASSERT_EQ(dbi_read(h, 1, "0002", 1, 0, row, kLen), 0);
+  const storage::StoredTable& table = *storage::handle_of(h)->file;
+  const std::int64_t seq = storage::handle_of(h)->current;
+  storage::transaction::note_refused(table, seq);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(storage::transaction::wait_for_refused(20));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(20));
+  // Still held at the bound: the next wait watches the same row.
+  to_child.send('U');
+  ASSERT_EQ(to_parent.receive(), 'u');
+  EXPECT_TRUE(storage::transaction::wait_for_refused(60'000));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  EXPECT_EQ(dbi_read(h, 1, "0002", 1, 1, row, kLen), 0);
+  to_child.send('Q');
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(LockTest, LocksBelongToTheProcessAndLastUntilEveryHandleLetsGo) {

@@ -3,12 +3,14 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
 
 #include <sqlite3.h>
 
 #include "platform/core/run/run.h"
+#include "platform/core/storage/database.h"
 #include "platform/core/storage/stored_table.h"
 #include "platform/core/tests/storage_fixture.h"
 #include "tools/stored_tables.h"
@@ -21,6 +23,14 @@ std::string row(const char* text) {
   std::string r(kLen, '\0');
   std::memcpy(r.data(), text, std::strlen(text));
   return r;
+}
+
+// A read with lock of a table's row by this process: its status.
+int read_with_lock_in_child(const std::string& table, const char* key) {
+  const int h = dbi_open(table.c_str(), 1, 0, 0);
+  if (h < 0) return h;
+  char r[kLen];
+  return dbi_read(h, 1, key, 1, 1, r, kLen);
 }
 
 class WriteTest : public StorageTest {
@@ -79,6 +89,57 @@ TEST_F(WriteTest, RowLengthsOutsideTheRecordAreRefused) {
   std::string r(kLen, '#');
   ASSERT_EQ(dbi_read(h_, 1, "0006", 1, 0, r.data(), kLen), 0);
   EXPECT_EQ(r, std::string("0006Ds") + std::string(kLen - 6, '\0'));
+}
+
+// A document's read with lock takes the database's write transaction at
+// once, where no other connection writes it: the row is found once, and the
+// next read with lock is one statement. Another writer is not waited for.
+TEST_F(WriteTest, ADocumentsReadWithLockTakesTheWriteTransactionWhenItIsFree) {
+  std::string r(kLen, '\0');
+  ASSERT_EQ(dbi_beginx(), 0);
+  ASSERT_EQ(dbi_read(h_, 1, "0001", 1, 1, r.data(), kLen), 0);
+  const long long before = storage::Database::statements();
+  ASSERT_EQ(dbi_read(h_, 1, "0002", 1, 1, r.data(), kLen), 0);
+  EXPECT_EQ(storage::Database::statements() - before, 1);
+  ASSERT_EQ(dbi_commitx(), 0);
+
+  fixture::TableDatabase writer(path("w.m"));
+  ASSERT_TRUE(writer.run("BEGIN IMMEDIATE"));
+  ASSERT_EQ(dbi_beginx(), 0);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(dbi_read(h_, 1, "0003", 1, 1, r.data(), kLen), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_EQ(std::string(r.c_str()), "0003Bthree");
+  ASSERT_TRUE(writer.run("ROLLBACK"));
+  EXPECT_EQ(dbi_commitx(), 0);
+}
+
+// A rewrite that leaves a row read with lock as it stands runs no statement,
+// yet holds the row to the document's end as a change does; once another
+// handle of the process has changed the row, the first handle's rewrite of
+// the row as it read it is made.
+TEST_F(WriteTest, ARewriteThatLeavesAHeldRowAsItStandsRunsNoStatement) {
+  std::string r(kLen, '\0');
+  ASSERT_EQ(dbi_beginx(), 0);
+  ASSERT_EQ(dbi_read(h_, 1, "0001", 1, 1, r.data(), kLen), 0);
+  const long long before = storage::Database::statements();
+  EXPECT_EQ(dbi_rewrt(h_, r.data(), kLen, 1), 0);
+  EXPECT_EQ(storage::Database::statements(), before);
+  const pid_t pid = fork();
+  if (pid == 0) _exit(read_with_lock_in_child(path("w.m"), "0001") == -8 ? 0 : 1);
+  int status = -1;
+  waitpid(pid, &status, 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the row was let go before the document's end";
+
+  ASSERT_EQ(dbi_read(h_, 1, "0002", 1, 1, r.data(), kLen), 0);
+  const int other = dbi_open(path("w.m").c_str(), 1, 0, 0);
+  std::string changed(kLen, '\0');
+  ASSERT_EQ(dbi_read(other, 1, "0002", 1, 1, changed.data(), kLen), 0);
+  ASSERT_EQ(dbi_rewrt(other, row("0002Achanged").data(), kLen, 1), 0);
+  EXPECT_EQ(dbi_rewrt(h_, r.data(), kLen, 1), 0);
+  ASSERT_EQ(dbi_commitx(), 0);
+  dbi_close(other, 0);
+  EXPECT_EQ(read(1, "0002"), "0002Atwo");
 }
 
 TEST_F(WriteTest, ReadOnlyHandleCannotChangeRows) {

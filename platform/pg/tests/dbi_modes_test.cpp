@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <vector>
 
 #include "platform/core/run/sysrec.h"
 #include "platform/core/storage/storage_handle.h"
@@ -354,6 +355,90 @@ TEST_P(CompanyStore, AFailedStoreIsAFailureNeverNoRowAndItsTransactionCannotComm
   EXPECT_TRUE(got == "status -9") << got;
   EXPECT_NE(dbi_storage_failure(), nullptr);
   EXPECT_NE(dbi_commitx(), 0);
+}
+
+// The answers of every call through a handle number, in order: the five
+// read modes, write, rewrite, erase, unlock, the row count, a filter set
+// and cleared, an SQL condition and count, the sequential bracket.
+std::vector<int> answers_on(int handle) {
+  std::vector<int> answers;
+  char row[kRowLength] = {};
+  char key[121] = "K00001";
+  for (int mode = readmode::exact; mode <= readmode::last; ++mode)
+    answers.push_back(dbi_read(handle, mode, key, 1, lockflag::none, row, kRowLength));
+  answers.push_back(dbi_write(handle, row, kRowLength, 0));
+  answers.push_back(dbi_rewrt(handle, row, kRowLength, 0));
+  answers.push_back(dbi_erase(handle, 0));
+  answers.push_back(dbi_unlock(handle, 0));
+  answers.push_back(static_cast<int>(dbi_nrecords(handle)));
+  answers.push_back(dbi_deffltr(handle, "key_name", 4, "K00001"));
+  answers.push_back(dbi_clrfltr(handle));
+  answers.push_back(DBFilter(handle, "key_name = 'K00001'"));
+  answers.push_back(DBCountRows(handle, ""));
+  answers.push_back(dbi_scroll(handle, 1));
+  return answers;
+}
+
+// A table that is there but could not be opened answers the failure of its
+// open, with its text, on every later call through the number the open
+// gave: never "no row", "end of file" or no rows. Any other number that is
+// no open handle (an unopened slot, a table the company does not have, a
+// handle closed) is a bad call.
+TEST_P(CompanyStore, AFailedOpenAnswersItsFailureOnEveryLaterCall) {
+  add(company_row("K00001", "AAAA"));
+  dbi_close(h_, 0);
+  const auto every_answer_is = [](int handle, int status) {
+    SCOPED_TRACE("handle " + std::to_string(handle));
+    for (const int answer : answers_on(handle)) EXPECT_EQ(answer, status);
+    EXPECT_EQ(*Geterrcode(), status);
+  };
+  // Held whole by another process's clear-down (a table file: the server
+  // lets the table be opened meanwhile).
+  if (GetParam() == Kind::file) {
+    Pipe to_parent, to_child;
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+      const int cd = dbi_genbeginclrdwn(path("t.m").c_str(), nullptr, path("t.t").c_str(), 0, 1);
+      to_parent.send(cd >= 0 ? 'H' : 'x');
+      to_child.receive();
+      dbi_close(cd, 0);  // the clear-down given up, its hold let go
+      ::_exit(0);
+    }
+    EXPECT_EQ(to_parent.receive(), 'H');
+    const int held = dbi_open(path("t.m").c_str(), 2, 0, 0);
+    const std::string held_text = dbi_error_text();
+    to_child.send('c');
+    ASSERT_EQ(::waitpid(holder, nullptr, 0), holder);
+    ASSERT_EQ(held, dbstatus::table_held);
+    EXPECT_EQ(dbi_open(path("none.m").c_str(), 0, 0, 0), dbstatus::missing);
+    every_answer_is(held, dbstatus::table_held);
+    EXPECT_EQ(dbi_error_text(), held_text);
+    EXPECT_EQ(dbi_close(held, 0), dbstatus::table_held);
+  }
+  // Neither opened nor failed: a bad call.
+  const int absent = dbi_open(path("none.m").c_str(), 0, 0, 0);
+  ASSERT_EQ(absent, dbstatus::missing);
+  for (const int handle : {-1, absent, h_, -4}) every_answer_is(handle, dbstatus::error);
+  // Damaged (a table file), or its server gone.
+  if (GetParam() == Kind::file) {
+    ASSERT_TRUE(fixture::damage_table(path("t.m")));
+  } else {
+    PGconn* other = PQconnectdb(server_.c_str());
+    PQclear(PQexec(other, "SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
+                          " WHERE backend_type = 'client backend' AND pid <> pg_backend_pid()"));
+    PQfinish(other);
+  }
+  const int damaged = dbi_open(path("t.m").c_str(), 2, 0, 0);
+  ASSERT_EQ(damaged, dbstatus::damaged);
+  const std::string damaged_text = dbi_error_text();
+  EXPECT_NE(damaged_text.find("t.m"), std::string::npos) << damaged_text;
+  // A table missing since leaves the handle's text as it was (with the
+  // server gone, every open fails alike).
+  if (GetParam() == Kind::file) {
+    EXPECT_EQ(dbi_open(path("none.m").c_str(), 0, 0, 0), dbstatus::missing);
+  }
+  every_answer_is(damaged, dbstatus::damaged);
+  EXPECT_EQ(dbi_error_text(), damaged_text);
 }
 
 TEST_P(CompanyStore, AClearDownLeavesTheRowsKeptOrTheTableAsItWas) {

@@ -65,6 +65,45 @@ const dictionary::Registration badly_named_table(badly_named());
 
 const TableLayout kPlain{8, {{0, 4, true}}, ""};
 
+// A header as people look it up: blank-padded key texts, a date kept as
+// its "dd/mm/yy" text, amounts of declared decimals.
+#pragma pack(push, 1)
+struct HeaderRow {
+  char order_no[10];
+  char customer[8];
+  char entered[9];
+  double value;
+  double qty;
+};
+#pragma pack(pop)
+static_assert(sizeof(HeaderRow) == 43);
+
+dictionary::TableDefinition headers() {
+  dictionary::TableDefinition d;
+  d.name = "pgtest_headers";
+  d.file = "pgtesthdr.m";
+  d.record_length = sizeof(HeaderRow);
+  d.columns = {{"order_no", 1, 0, 10}, {"customer", 1, 10, 8}, {"entered", 53, 18, 9},
+               {"value", 6, 27, 8, 2}, {"qty", 5, 35, 8, 3}};
+  d.keys = {{"by_order_no", {"order_no"}, true}, {"by_customer", {"customer"}, false}};
+  d.blank_padded_keys = true;
+  return d;
+}
+const dictionary::Registration headers_table(headers());
+
+std::string header(const std::string& order_no, const std::string& customer, const char* entered, double value,
+                   double qty) {
+  HeaderRow h{};
+  std::memset(&h, ' ', 18);
+  std::memcpy(h.order_no, order_no.data(), order_no.size());
+  std::memcpy(h.customer, customer.data(), customer.size());
+  std::strncpy(h.entered, entered, sizeof h.entered);
+  h.value = value;
+  h.qty = qty;
+  return std::string(reinterpret_cast<const char*>(&h), sizeof h);
+}
+
+
 // An invoice record under two releases of its definition: the second
 // drops `gone`, gains `posting_ind` where it lay, has `status` narrower and
 // `batch` a number where it was a text.
@@ -173,6 +212,18 @@ TEST_F(ServerTest, TheRunTransactionCommitsOrRollsBackWhole) {
   EXPECT_EQ(psql("SELECT count(*) FROM a") + psql("SELECT count(*) FROM b"), "12");
 }
 
+// Companies of one database make their tables at once: the first table of
+// a schema, its table of layouts made in a transaction still open, holds
+// back no other schema's.
+TEST_F(ServerTest, AnotherSchemasFirstTableWaitsForNoneOfThisOnes) {
+  ASSERT_EQ(session_->begin(), 0);
+  ASSERT_EQ(pg::Table::create(*session_, "first", kPlain, false), 0) << pg::Session::last_error();
+  pg::Session* beside = pg::Session::of(fixture::PgCluster::shared()->new_schema());
+  ASSERT_NE(beside, nullptr) << pg::Session::last_error();
+  EXPECT_EQ(pg::Table::create(*beside, "first", kPlain, false), 0) << pg::Session::last_error();
+  session_->rollback();
+}
+
 TEST_F(ServerTest, RowsChangedInTheTransactionStayLockedUntilItEnds) {
   pg::Table& a = make("a");
   std::int64_t seq[3] = {};
@@ -234,6 +285,23 @@ TEST_F(ServerTest, AFailureInsideTheTransactionRollsItAllBack) {
 // it sends nothing of its own. When it cannot be made there (the row gone
 // under the lock, as only an SQL tool can do), what carries it fails and
 // the whole transaction rolls back.
+// A held row rewritten as it stands is left so: no new version of it is
+// written, and it stays the transaction's until its end.
+TEST_F(ServerTest, AHeldRowRewrittenAsItStandsIsLeftAsItStands) {
+  pg::Table& a = make("a");
+  ASSERT_EQ(insert(a, "A001row1"), 0);
+  const std::string version = psql("SELECT xmin FROM a");
+  ASSERT_EQ(session_->begin(), 0);
+  FoundRow r;
+  ASSERT_EQ(a.find_exact_locked(0, "A001", 1, r), 0) << pg::Session::last_error();
+  ASSERT_EQ(a.update(r.seq, "A001row1", nullptr), 0);
+  a.unlock_row(r.seq, 1);
+  EXPECT_TRUE(a.holds_row(r.seq));  // by the transaction
+  ASSERT_EQ(session_->commit(), 0) << pg::Session::last_error();
+  EXPECT_FALSE(a.holds_row(r.seq));
+  EXPECT_EQ(psql("SELECT xmin FROM a"), version);
+}
+
 TEST_F(ServerTest, AHeldRowsChangeGoesWithTheNextExchangeAndItsFailureFailsTheTransaction) {
   pg::Table& a = make("a");
   pg::Table& b = make("b");
@@ -551,6 +619,34 @@ TEST_F(ServerTest, ARunThatDiesInsideItsTransactionLeavesNothing) {
   EXPECT_EQ(psql("SELECT count(*) FROM a"), "1");
 }
 
+// Companies share a server's database by schema: a step apart (the
+// counter's) on one company's table never waits for another company's step
+// on its table of the same name.
+TEST_F(ServerTest, ACompanysStepApartNeverWaitsOnAnotherCompanysStep) {
+  make("a");
+  const std::string other = fixture::PgCluster::shared()->new_schema();
+  pg::Session* second = pg::Session::of(other);
+  ASSERT_NE(second, nullptr) << pg::Session::last_error();
+  ASSERT_EQ(pg::Table::create(*second, "a", kPlain, false), 0) << pg::Session::last_error();
+  Pipe to_parent, to_child;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    pg::Session* own = pg::Session::of(connection_);
+    const int status = own ? pg::apart(*own, "a", [&](storage::TableRows&) {
+      to_parent.send('H');
+      return to_child.receive() == 'G' ? 0 : -1;
+    }) : -9;
+    ::_exit(-status);
+  }
+  ASSERT_EQ(to_parent.receive(), 'H');
+  const int status = pg::apart(*second, "a", [](storage::TableRows&) { return 0; });
+  to_child.send('G');
+  int child = 0;
+  ::waitpid(pid, &child, 0);
+  EXPECT_EQ(status, 0) << pg::Session::last_error();
+  EXPECT_EQ(WEXITSTATUS(child), 0);
+}
+
 TEST_F(ServerTest, TypedColumnsCarryTheDictionaryNames) {
   pg::Table& t = make("pgtest_orders", {sizeof(OrderRow), {{0, 8, true}}, "pgtest_orders"});
   OrderRow o{};
@@ -570,8 +666,9 @@ TEST_F(ServerTest, TypedColumnsCarryTheDictionaryNames) {
     const char* column;
     std::string shown;
   } cases[] = {
-      {"order_no", "ORD0001"}, {"qty", "-12"},  {"price", "3.5"},
-      {"due", "2024-02-29"},   {"flag", "-2"},  {"note", "it's\\caf\xc3\xa9"},  // shown in UTF-8
+      // Texts padded to their width, as character columns are shown.
+      {"order_no", "ORD0001 "}, {"qty", "-12"}, {"price", "3.5"},
+      {"due", "2024-02-29"},    {"flag", "-2"}, {"note", "it's\\caf\xc3\xa9 "},  // shown in UTF-8
   };
   for (const auto& c : cases) EXPECT_EQ(psql(std::string("SELECT ") + c.column + one), c.shown) << c.column;
   EXPECT_EQ(psql("SELECT due FROM pgtest_orders WHERE order_no = 'ORD0002'"), "NULL");  // no day
@@ -586,12 +683,12 @@ TEST_F(ServerTest, TypedNumbersKeepTheirExactValueAtTheirEdges) {
     double price;
     std::int32_t qty;
     std::int16_t flag;
-    const char* price_shown;  // as the server gives back its double
+    const char* price_shown;  // the server's number read as a double (a zero's sign is not kept)
   } cases[] = {
       {0.1, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int16_t>::min(), "0.1"},
       {1.0 / 3, std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int16_t>::max(),
        "0.3333333333333333"},
-      {-0.0, 0, 0, "-0"},
+      {-0.0, 0, 0, "0"},
       {5e-324, 1, -1, "5e-324"},
       {std::numeric_limits<double>::max(), -1, 1, "1.7976931348623157e+308"},
       {123456789.125, 10, 10, "123456789.125"},
@@ -608,10 +705,76 @@ TEST_F(ServerTest, TypedNumbersKeepTheirExactValueAtTheirEdges) {
   for (std::size_t n = 0; n < std::size(cases); ++n) {
     char where[64];
     std::snprintf(where, sizeof where, " FROM pgtest_orders WHERE order_no = 'ORD%04zu'", n);
-    EXPECT_EQ(psql(std::string("SELECT price::text") + where), cases[n].price_shown) << n;
+    EXPECT_EQ(psql(std::string("SELECT price::double precision::text") + where), cases[n].price_shown) << n;
     EXPECT_EQ(psql(std::string("SELECT qty") + where), std::to_string(cases[n].qty)) << n;
     EXPECT_EQ(psql(std::string("SELECT flag") + where), std::to_string(cases[n].flag)) << n;
   }
+}
+
+// Columns compare as a person types them: a text without its padding, a
+// date text as a date, an amount with its decimals; a query by a key's
+// named column uses that key's index; and a value the typed column cannot
+// hold (a date text that is no date) leaves it null, the record whole.
+TEST_F(ServerTest, ColumnsReadAsAPersonTypesThem) {
+  pg::Table& t = make("pgtest_headers", {sizeof(HeaderRow), {{0, 10, true}, {10, 8, false}}, "pgtest_headers"});
+  const std::string odd = header("000102", "CUST02", "31/02/25", 0.1 + 0.2, 1.0 / 3);
+  ASSERT_EQ(insert(t, header("000101", "CUST01", "31/01/25", 12.5, 2)), 0) << pg::Session::last_error();
+  ASSERT_EQ(insert(t, odd), 0);
+  ASSERT_EQ(insert(t, header("000103", "CUST01", "", -7, 1e20)), 0);
+  struct Case {
+    const char* order_no;
+    const char* column;
+    const char* shown;
+  } cases[] = {
+      {"000101", "customer", "CUST01"},           {"000101", "entered", "2025-01-31"},
+      {"000101", "value", "12.50"},               {"000101", "qty", "2.000"},
+      {"000102", "entered", "NULL"},              {"000102", "value", "0.30000000000000004"},
+      {"000102", "qty", "0.3333333333333333"},    {"000103", "entered", "NULL"},
+      {"000103", "qty", "100000000000000000000"}, {"000103", "value", "-7.00"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(psql(std::string("SELECT ") + c.column + "::text FROM pgtest_headers WHERE order_no = '" + c.order_no + "'"),
+              c.shown)
+        << c.order_no << " " << c.column;
+  EXPECT_EQ(psql("SELECT string_agg(trim(order_no), ' ' ORDER BY order_no) FROM pgtest_headers WHERE customer = 'CUST01'"
+                 " AND entered <= '2025-01-31' OR value = 0.3"),
+            "000101");
+  FoundRow r;
+  ASSERT_EQ(t.find_exact(0, "000102    ", r), 0);
+  EXPECT_EQ(r.row, odd);  // the record whole
+  PGconn* conn = PQconnectdb(connection_.c_str());
+  // So few rows are read faster whole: the planner is told to take an index
+  // wherever one serves, as it does by itself on a table of many rows.
+  PQclear(PQexec(conn, "SET enable_seqscan = off"));
+  for (const auto& [where, index] : std::vector<std::pair<std::string, std::string>>{
+           {"order_no = '000101'", "pgtest_headers_c1"}, {"customer = 'CUST01'", "pgtest_headers_c2"}}) {
+    PGresult* plan = PQexec(conn, ("EXPLAIN SELECT * FROM pgtest_headers WHERE " + where).c_str());
+    std::string lines;
+    for (int n = 0; n < PQntuples(plan); ++n) lines += std::string(PQgetvalue(plan, n, 0)) + "\n";
+    PQclear(plan);
+    EXPECT_NE(lines.find("Index Scan using " + index), std::string::npos) << lines;
+  }
+  PQfinish(conn);
+}
+
+// A row up to a page's size is kept whole: its record is never compressed
+// at a write to be expanded at every read. A table made before keeps its
+// rows so from its next open.
+TEST_F(ServerTest, ARowUpToAPageIsKeptWholeNeverCompressed) {
+  pg::Table& big = make("big", {3000, {{0, 4, true}}, ""});
+  ASSERT_EQ(insert(big, "B001" + std::string(2996, 'x')), 0) << pg::Session::last_error();
+  EXPECT_EQ(psql("SELECT pg_column_size(cyclor_record) > octet_length(cyclor_record) FROM big"), "t");
+  make("pgtest_orders", {sizeof(OrderRow), {{0, 8, true}}, "pgtest_orders"});
+  tables_.clear();
+  const std::string options = "SELECT array_to_string(reloptions, ',') FROM pg_class WHERE oid = 'pgtest_orders'::regclass";
+  ASSERT_EQ(psql(options), "toast_tuple_target=8160");
+  // As a table of before: no such storage, its layout row silent of it.
+  psql("ALTER TABLE pgtest_orders RESET (toast_tuple_target); UPDATE cyclor_tables SET typed_hash = 'before',"
+       " typed_columns = array_remove(typed_columns, 'storage|toast_tuple_target=8160') RETURNING 1");
+  ASSERT_EQ(psql(options), "NULL");
+  int status = 0;
+  ASSERT_NE(pg::Table::open(*session_, "pgtest_orders", status), nullptr) << pg::Session::last_error();
+  EXPECT_EQ(psql(options), "toast_tuple_target=8160");
 }
 
 TEST_F(ServerTest, AForkedChildNeverSpeaksOnItsParentsSession) {
@@ -861,8 +1024,9 @@ TEST_F(ChangedDefinitionTest, TwoProcessesOpeningAtOnceBringItUpToDateOnce) {
     ::waitpid(pid, &status, 0);
     EXPECT_EQ(WEXITSTATUS(status), 0);
   }
-  // Two columns dropped (`gone`, the text `batch`), once.
-  EXPECT_EQ(psql("SELECT count(*) FROM pg_attribute WHERE attrelid = 'pgtest_inv'::regclass AND attisdropped"), "2");
+  // Three columns dropped (`gone`, the text `batch`, `status` of another
+  // width), once.
+  EXPECT_EQ(psql("SELECT count(*) FROM pg_attribute WHERE attrelid = 'pgtest_inv'::regclass AND attisdropped"), "3");
   EXPECT_EQ(psql("SELECT count(*) FROM pgtest_inv WHERE posting_ind IS NULL OR batch IS NULL"), "0");
   EXPECT_EQ(psql("SELECT count(*) FROM pgtest_inv WHERE posting_ind = 'Y'"), "1502");
 }

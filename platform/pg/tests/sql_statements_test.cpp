@@ -74,7 +74,9 @@ dictionary::TableDefinition pick_lines() {
 }
 const dictionary::Registration pick_lines_table(pick_lines());
 
-// A third for the days "dd/mm/yy" texts hold: a name and a date text.
+// A third for the days "dd/mm/yy" texts hold: a name and a date text,
+// which the server keeps as a date (null where it holds none), its text
+// read from the record.
 struct ExpiryRow {
   char name[4];
   char expiry[9];
@@ -85,7 +87,7 @@ dictionary::TableDefinition expiry_texts() {
   d.name = "sqltest_expiry";
   d.file = "sqltestexp.m";
   d.record_length = sizeof(ExpiryRow);
-  d.columns = {{"name", 1, 0, 4}, {"expiry", 1, 4, 9}};
+  d.columns = {{"name", 1, 0, 4}, {"expiry", 53, 4, 9}};
   d.keys = {{"i_expiry", {"name"}, true}};
   return d;
 }
@@ -406,7 +408,8 @@ TEST_P(SqlStatements, ADeleteMayAskAnotherTableOnTheServer) {
 }
 
 // A date text's day is what the date texts are read as everywhere, on both
-// stores and in the server's SQL alike: blank and no date are null.
+// stores and in the server's SQL alike: blank and no date are null. The
+// text itself compares as the record holds it, on the server too.
 TEST_P(SqlStatements, ADateTextComparesByItsDayAndIsNullWhenNoDate) {
   ASSERT_EQ(dictionary::create_table("sqltest_expiry", path("sqltestexp.m").c_str()), 0) << dbi_error_text();
   const int texts = dbi_open(path("sqltestexp.m").c_str(), 2, 0, 0);
@@ -428,6 +431,9 @@ TEST_P(SqlStatements, ADateTextComparesByItsDayAndIsNullWhenNoDate) {
       {"not (dmy_date(expiry) > '2000-01-01')", "n o"},  // unknown for no date: not picked
       {"dmy_date(expiry) > dmy_date(name)", ""},
       {"name in ('a', 'e') and not dmy_date(expiry) is null", "a"},
+      {"expiry = '31/05/25' or expiry = ''", "a e"},
+      {"expiry like '%/25' and substr(expiry, 1, 2) <> '29'", "a b i j k l"},
+      {"expiry >= '5'", "l q"},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(DBFilter(texts, c.condition), 0) << c.condition << ": " << dbi_error_text();

@@ -227,7 +227,9 @@ void fa_disposal_link_into_template(fa_entry_session* s) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", AssetLinkKey(s->row.asset_no));
   famastc_rec link{};
-  if (!file_row_or_stop(FileRead(famastc_file, 1, "D", 1, key, 0, &link, 0), FileName(famastc_file)))
+  // A company without the links of assets to components (no famastc.m) has none.
+  if (!optional_file_row_or_stop(FileRead(famastc_file, 1, "D", 1, key, 0, &link, 0), famastc_file, 1,
+                                 FileName(famastc_file)))
     link = famastc_rec{};
   fill_fixed_field(s->ext.contract, sizeof s->ext.contract, "%-15.15s", link.contract);
   fill_fixed_field(s->ext.system, sizeof s->ext.system, "%-11.11s", link.system);

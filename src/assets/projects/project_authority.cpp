@@ -60,11 +60,13 @@ template <class Row, class Each>
 void rows_of(int file, const std::string& prefix, Each each) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", prefix.c_str());
-  // A table that fails is never taken for rights not given.
+  // A table that fails is never taken for rights not given; a company
+  // without the table gives none of its rights.
   // The prefix alone matches no row's whole key: the table is placed before its first row.
-  file_row_or_stop(FileFindKey(file, read_instance, "D", 1, key), FileName(file));
+  optional_file_row_or_stop(FileFindKey(file, read_instance, "D", 1, key), file, read_instance, FileName(file));
   Row row{};
-  while (file_row_or_stop(FileRead(file, read_instance, "N", 1, key, 0, &row, 0), FileName(file))) {
+  while (optional_file_row_or_stop(FileRead(file, read_instance, "N", 1, key, 0, &row, 0), file, read_instance,
+                                   FileName(file))) {
     if (std::strncmp(reinterpret_cast<const char*>(&row), prefix.c_str(), prefix.size()) != 0) return;
     if (!each(row)) return;
   }
@@ -77,8 +79,10 @@ int project_parent_step(char* project) {
   std::snprintf(key, sizeof key, "%-20.20s", project);
   prpj_rec row{};
   // A row that cannot be read ends the run: taken for a project without a
-  // parent, it would end the walk and let other rights stand in.
-  if (!file_row_or_stop(FileRead(prpj_file, 1, "D", 1, key, 0, &row, 0), FileName(prpj_file))) return 0;
+  // parent, it would end the walk and let other rights stand in. A company
+  // without projects has no parent to give.
+  if (!optional_file_row_or_stop(FileRead(prpj_file, 1, "D", 1, key, 0, &row, 0), prpj_file, 1, FileName(prpj_file)))
+    return 0;
   std::snprintf(project, 21, "%-20.20s", row.parent);
   return blank_text(project, 20) ? 0 : 1;
 }

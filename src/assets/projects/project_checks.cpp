@@ -51,9 +51,13 @@ void project_status_at_date(const char* project, const char* date, char* status)
   const std::string wanted = key;
   long best = 0;
   prsh_rec row{};
-  for (bool found = file_row_or_stop(FileReadFrom(prsh_file, project_checks_read_instance, 1, key, &row), "prsh.m");
+  // A company without the status history (prsh.m) has no status to give.
+  const auto read = [&](int result) {
+    return optional_file_row_or_stop(result, prsh_file, project_checks_read_instance, "prsh.m");
+  };
+  for (bool found = read(FileReadFrom(prsh_file, project_checks_read_instance, 1, key, &row));
        found && std::strncmp(row.project, wanted.c_str(), 20) == 0;
-       found = file_row_or_stop(FileRead(prsh_file, project_checks_read_instance, "N", 1, key, 0, &row, 0), "prsh.m")) {
+       found = read(FileRead(prsh_file, project_checks_read_instance, "N", 1, key, 0, &row, 0))) {
     if (std::strspn(row.reason, " ") == std::strlen(row.reason)) continue;
     const long row_day = datchk(row.date);
     if (row_day >= best && row_day <= day) {

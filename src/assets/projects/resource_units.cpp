@@ -30,9 +30,11 @@ int rl_unit_type(int mode, const char* unit) {
   std::snprintf(key, sizeof key, "%s", code.c_str());
   rlun_rec row{};
   // A unit table that cannot be read ends the run: its units' decimals are
-  // not the default's.
+  // not the default's. A company without the table has its units at the
+  // default.
   last = {true, code,
-          file_row_or_stop(FileRead(rlun_file, 1, "D", 1, key, 0, &row, 0), "rlun.m") ? int{row.decimals}
-                                                                                     : rlun_default_decimals};
+          optional_file_row_or_stop(FileRead(rlun_file, 1, "D", 1, key, 0, &row, 0), rlun_file, 1, "rlun.m")
+              ? int{row.decimals}
+              : rlun_default_decimals};
   return last.decimals;
 }

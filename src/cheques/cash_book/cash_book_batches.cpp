@@ -1,10 +1,6 @@
 // Cash-book batches: numbers, the lock marker, the audit row and the check.
 #include "src/cheques/cash_book/cash_book_batches.h"
 
-#include <signal.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +20,7 @@
 #include "src/cheques/vat_register_close.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/tables/cash_book/cash_book_keys.h"
@@ -47,17 +44,8 @@ const dictionary::Registration cbbataud_definition({cbbataud_file,
 constexpr long batch_number_wrap = 99999999;
 constexpr int batch_width = 8;
 
-// The marker names the run that holds the batch by its process number.
-void batch_marker_holder_set(cbbatch_rec* marker, long process) {
-  std::memset(marker->name, 0, sizeof marker->name);
-  if (process > 0) std::snprintf(marker->name, sizeof marker->name, "%ld", process);
-}
-
-// Whether another run that is still alive holds the marker.
-bool batch_marker_held_elsewhere(const cbbatch_rec& marker) {
-  const long holder = std::atol(field_text(marker.name, sizeof marker.name).c_str());
-  if (holder <= 0 || holder == static_cast<long>(getpid())) return false;
-  return kill(static_cast<pid_t>(holder), 0) == 0 || errno == EPERM;
+std::string batch_run_lock(const char* batch) {
+  return "cash-book batch " + batch_marker_key(batch).substr(0, batch_width);
 }
 
 // Reads the marker with lock into the row: 1 found, 0 missing, -1 held by
@@ -130,39 +118,47 @@ std::string next_batch_number(char mode) {
 }
 
 int batch_lock(const char* batch, char mode) {
-  if (dbi_beginx() < 0) return 0;
+  const std::string lock = batch_run_lock(batch);
+  if (dbi_run_lock_held(lock.c_str())) return 1;  // taken once
+  const int locked = dbi_run_lock(lock.c_str(), 1);
+  if (locked < 0) {
+    if (locked == dbstatus::table_held) fpopmsg("batch_lock", batch, 0);
+    else fpopmsg("batch_read_error", batch, 0);
+    return 0;
+  }
+  // The marker, written when missing in a transaction of its own: no row
+  // stays locked while the operator works on the batch.
+  const auto refused = [&lock] {
+    dbi_abortx();
+    dbi_run_unlock(lock.c_str());
+    return 0;
+  };
+  if (dbi_beginx() < 0) return refused();
   cbbatch_rec marker{};
   const int found = batch_marker_read(batch, &marker, 1);
-  bool ok = false;
   if (found < 0) {
-    dbi_abortx();
     if (*Geterrcode() == dbstatus::locked) fpopmsg("batch_lock", batch, 0);
-    return 0;
-  }
-  if (found == 1 && batch_marker_held_elsewhere(marker)) {
-    dbi_abortx();
-    fpopmsg("batch_lock", batch, 0);
-    return 0;
+    return refused();
   }
   if (found == 0) {
-    std::memset(&marker, 0, sizeof marker);
     std::snprintf(marker.key, sizeof marker.key, "%s", batch_marker_key(batch).c_str());
     marker.kind[0] = mode;
     marker.status[0] = 'n';
-    batch_marker_holder_set(&marker, getpid());
-    ok = cbbatch_write(&marker, 0, 0) != 0;
-  } else {
-    batch_marker_holder_set(&marker, getpid());
-    ok = cbbatch_rewrite(&marker, 0) != 0;
+    if (!cbbatch_write(&marker, 0, 0)) return refused();
   }
-  if (!ok) {
-    dbi_abortx();
-    return 0;
-  }
-  return dbi_commitx() < 0 ? 0 : 1;
+  if (dbi_commitx() < 0) return refused();
+  return 1;
 }
 
 int batch_unlock(const char* batch) {
+  // Only the run that holds the batch gives it up; it lets go whatever
+  // becomes of its marker: a marker left behind holds nothing.
+  const std::string lock = batch_run_lock(batch);
+  if (!dbi_run_lock_held(lock.c_str())) return 1;
+  struct LetGo {
+    const std::string& lock;
+    ~LetGo() { dbi_run_unlock(lock.c_str()); }
+  } let_go{lock};
   if (dbi_beginx() < 0) return 0;
   cbbatch_rec marker{};
   const int found = batch_marker_read(batch, &marker, 1);
@@ -170,15 +166,8 @@ int batch_unlock(const char* batch) {
     dbi_abortx();
     return found == 0 ? 1 : 0;
   }
-  bool ok;
   // A batch whose posting started or ended keeps its marker as that mark.
-  if (marker.status[0] == 'p' || marker.status[0] == 'y') {
-    batch_marker_holder_set(&marker, 0);
-    ok = cbbatch_rewrite(&marker, 0) != 0;
-  } else {
-    ok = cbbatch_delete(0) != 0;
-  }
-  if (!ok) {
+  if (marker.status[0] != 'p' && marker.status[0] != 'y' && !cbbatch_delete(0)) {
     dbi_abortx();
     return 0;
   }
@@ -191,18 +180,12 @@ char batch_marker_status(const char* batch) {
 }
 
 int batch_marker_set_status(const char* batch, char status) {
-  if (dbi_beginx() < 0) return 0;
+  TransactionScope change;
   cbbatch_rec marker{};
-  if (batch_marker_read(batch, &marker, 1) != 1) {
-    dbi_abortx();
-    return 0;
-  }
+  if (batch_marker_read(batch, &marker, 1) != 1) return 0;
   marker.status[0] = status;
-  if (!cbbatch_rewrite(&marker, 0)) {
-    dbi_abortx();
-    return 0;
-  }
-  return dbi_commitx() < 0 ? 0 : 1;
+  if (!cbbatch_rewrite(&marker, 0)) return 0;
+  return change.commit() ? 1 : 0;
 }
 
 int batch_row_read(const char* key, cbbatch_rec* row, cbbatch_xstruct* extension, int lock, char mode) {

@@ -37,17 +37,22 @@ std::string next_batch_number(char mode);
 // The key of a batch's lock marker: the batch number padded to 32.
 std::string batch_marker_key(const char* batch);
 
-// Takes the batch for this run: the marker row (status "n", kind the mode)
-// is written when missing, in a transaction of its own that is committed at
-// once. The marker says the batch is held by a run; a marker whose run has
-// ended (killed, or the machine went down) is taken over, since the holder
-// is recorded with the process that wrote it. 1 taken; 0 after "batch_lock"
-// when a live run holds it, or when the table fails.
+// Takes the batch for this run: a run lock on the batch number, held by
+// this process among all the company's (on any machine) until batch_unlock
+// or its end, and the marker row (status "n", kind the mode), written when
+// missing in a transaction of its own that is committed at once. A marker
+// left by a run that ended (killed, or its machine went down) holds nothing:
+// only the run lock says who holds the batch. Taken again by the run that
+// holds it, 1 at once. 1 taken; 0 after "batch_lock" when another live run
+// holds it, or when the lock or the table fails.
 int batch_lock(const char* batch, char mode);
-// Gives the batch up: deletes this run's marker row. 1 done, else 0.
+// Gives the batch up: deletes this run's marker row (a batch whose posting
+// began keeps it as that mark) and lets the run lock go. 1 done (nothing
+// to do for a batch this run does not hold), else 0.
 int batch_unlock(const char* batch);
 // The marker's status (" " when there is none), for the "post_crash" and
-// "batch_number_used" tests; sets it when status is given.
+// "batch_number_used" tests; sets it when status is given (in the open
+// transaction when there is one, else in its own). 1 set, else 0.
 char batch_marker_status(const char* batch);
 int batch_marker_set_status(const char* batch, char status);
 

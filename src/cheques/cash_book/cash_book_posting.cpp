@@ -26,6 +26,7 @@
 #include "src/cheques/cash_book/cheque_print_run.h"
 #include "src/cheques/cheque_numbers/distribution_work.h"
 #include "src/salesledger/posting_method.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/nominal/posting/nl_posting.h"
 #include "src/nominal/vote/vote_entry.h"
@@ -74,12 +75,9 @@ bool cash_book_nominal_transfer(const cash_book_run& run, const std::map<std::st
 bool cash_book_transfer_written(const cash_book_run& run, const std::map<std::string, std::string>& cheques,
                                 const std::map<std::string, currency_conversion>& conversions,
                                 cash_book_transfer* transfer) {
-  if (!transfer->open() || dbi_beginx() < 0) return false;
-  if (!cash_book_nominal_transfer(run, cheques, conversions, transfer)) {
-    dbi_abortx();
-    return false;
-  }
-  return dbi_commitx() >= 0;
+  if (!transfer->open()) return false;
+  TransactionScope rows;
+  return cash_book_nominal_transfer(run, cheques, conversions, transfer) && rows.commit();
 }
 
 // With vote entries every document must have its entry, of its amount:
@@ -185,58 +183,55 @@ bool cash_book_post(cash_book_run* run) {
     fpopmsg("transfer_failed", run->batch, 0);
     return false;
   }
+  // The batch's postings are one document: its transfer rows, the nominal
+  // and cash-book postings, the vote ledger, the payment schedule, the VAT
+  // register entries and the posted mark stand or fall together. A step
+  // that fails, or a run that stops part way, leaves the batch unposted,
+  // to be posted again whole.
+  TransactionScope postings;
+  // A step refused: nothing of the postings stands, then the operator is
+  // told (the run log too, when given).
+  const auto refused = [&](const char* message, const char* logged = nullptr) {
+    postings.fail(message);
+    if (logged) printlog(logged, run->batch, nullptr);
+    fpopmsg(message, run->batch, 0);
+    return false;
+  };
   cash_book_transfer transfer(*run);
   const bool written = cash_book_transfer_written(*run, cheques, conversions, &transfer);
   if (!transfer.close() || !written) {
     if (!transfer.project_file().empty()) std::remove(transfer.project_file().c_str());
-    fpopmsg("transfer_failed", run->batch, 0);
-    return false;
+    return refused("transfer_failed");
   }
   const std::string cash_book_text = cash_book_transfer_text(*run, cheques, conversions, transfer.group());
-  if (cash_book_text.empty()) {
-    fpopmsg("transfer_failed", run->batch, 0);
-    return false;
-  }
-  // From here the batch's postings run: a run that stops before the end
-  // leaves the marker at "p" and the next one to open the batch is warned.
-  if (!batch_marker_set_status(run->batch, 'p')) return false;
+  if (cash_book_text.empty()) return refused("transfer_failed");
   if (!transfer.project_file().empty()) {
     popup(fmsg("pr_post_in_progress", 0), nullptr);
     const int projects = project_postings(transfer.project_file().c_str());
     popdown();
     setapp("cb", "pay_receipt_entry", 10);
-    if (projects != -1) {
-      printlog("Cash-book batch project posting abandoned:  ", run->batch, nullptr);
-      fpopmsg("pr_posting_abandoned", run->batch, 0);
-      return false;
-    }
+    if (projects != -1) return refused("pr_posting_abandoned", "Cash-book batch project posting abandoned:  ");
   }
   bool posted = true;
   if (!transfer.posting_file().empty() && nl_post_batch(transfer.posting_file().c_str(), "") != 0) posted = false;
   if (cb_batch_posting(cash_book_text.c_str()) != 0) posted = false;
   setapp("cb", "pay_receipt_entry", 10);
-  if (!posted) {
+  if (!posted) return refused("posting_incomplete", "Cash-book batch posting incomplete:  ");
+  cash_book_vote_post(*run);
+  // Payment-schedule cheques become the schedule that pays them.
+  if (run->mode == 'P' && run->payment_type == 'P' && run->settings.schedules &&
+      !cash_book_schedule_update(*run, cheques))
+    return refused("schedule_failed", "Cash-book batch payment schedule not written:  ");
+  if (!cb_vat_register_post(*run, conversions))
+    return refused("vat_register_failed", "Cash-book batch VAT register entries incomplete:  ");
+  if (cash_book_receipts_on(*run)) cash_book_receipts_posted(*run);
+  if (!batch_marker_set_status(run->batch, 'y'))
+    return refused("posting_incomplete", "Cash-book batch posting incomplete:  ");
+  if (!postings.commit()) {
     printlog("Cash-book batch posting incomplete:  ", run->batch, nullptr);
     fpopmsg("posting_incomplete", run->batch, 0);
     return false;
   }
-  cash_book_vote_post(*run);
-  // Payment-schedule cheques become the schedule that pays them.
-  if (run->mode == 'P' && run->payment_type == 'P' && run->settings.schedules &&
-      !cash_book_schedule_update(*run, cheques)) {
-    printlog("Cash-book batch payment schedule not written:  ", run->batch, nullptr);
-    fpopmsg("schedule_failed", run->batch, 0);
-    return false;
-  }
-  if (!cb_vat_register_post(*run, conversions)) {
-    // The postings stand; the marker stays at "p" so that the batch is
-    // named again when it is next opened.
-    printlog("Cash-book batch VAT register entries incomplete:  ", run->batch, nullptr);
-    fpopmsg("vat_register_failed", run->batch, 0);
-    return false;
-  }
-  if (cash_book_receipts_on(*run)) cash_book_receipts_posted(*run);
-  if (!batch_marker_set_status(run->batch, 'y')) return false;
   // The batch is posted either way: a lost audit row is told, not hidden.
   batch_audit_note(run->batch, run->mode, 'P');
   return true;

@@ -311,12 +311,13 @@ void add_charge_order_lines(int work_handle, const char* order_no, int line_hand
 void charge_work_create(charge_work_table* table) {
   std::string directory = WorkDir();
   while (!directory.empty() && directory.back() == ' ') directory.pop_back();
-  // The process's number names its table; a table the process still holds
-  // (handed to a caller) moves the next one to the following free number.
-  constexpr int charge_work_names_tried = 100;
+  // The run's number in the company (five digits) names its table, after
+  // a digit of its own: a table the run still holds (handed to a caller)
+  // moves the next one to the next digit, never to another run's number.
+  constexpr int charge_work_names_tried = 10;
   for (int attempt = 0; attempt < charge_work_names_tried; ++attempt) {
     char name[32];
-    std::snprintf(name, sizeof name, "ch%06d.t", uniqueno() + attempt);
+    std::snprintf(name, sizeof name, "ch%d%05d.t", attempt, uniqueno());
     evalpath(table->path, directory.c_str(), name);
     if (dbi_exists(table->path) != 0) continue;
     if (dbi_create(table->path, 0, sizeof(charge_work_rec), -1, 1, 0, 4, 0, 0) >= 0 &&

@@ -20,6 +20,8 @@
 #include "src/tables/cash_book/cash_book_keys.h"
 #include "src/tables/cash_book/cash_book_tables.h"
 #include "src/cheques/tests/cash_book_company.h"
+#include "tools/other_process.h"
+#include "tools/pid_namespace.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -77,36 +79,36 @@ TEST(CashBookBatches, ACounterThatCannotBeReadGivesNoNumberAndSaysSo) {
       << company.capture();
 }
 
-TEST(CashBookBatches, TheMarkerHoldsABatchOnlyWhileItsRunLives) {
+// A batch is held by a live run alone, whatever its process id: here the
+// holder is process 1 of a namespace of its own, as a run on another
+// machine is (and the process id 1 is taken here too). Its marker refuses
+// the batch while it runs and holds nothing once it has ended unawares.
+TEST(CashBookBatches, OnlyALiveRunHoldsABatchWhateverItsProcessId) {
+  REQUIRE_PID_NAMESPACES();
   fixture::RunCompany company("system CBFILESDD \"cb/\"\ntable cbbatch.m\n", "cb_batch_lock");
   TestResources resources(company.file("resources"), "");
-  company.script("<ENTER>\n");
-  EXPECT_EQ(batch_lock("00000005", 'P'), 1);
+  company.script("<ENTER>\n<ENTER>\n");  // this run's refusal, then a child's
+  dbi_close(-1, 0);
+  fixture::Signal taken, told;
+  const pid_t holder = fixture::start_in_pid_namespace([&] {
+    taken.send(batch_lock("00000005", 'P') == 1 ? 't' : 'x');
+    told.wait();
+    return 0;  // ends without giving the batch up
+  });
+  ASSERT_EQ(taken.wait(), 't');
   EXPECT_EQ(batch_marker_status("00000005"), 'n');
-  EXPECT_EQ(batch_lock("00000005", 'P'), 1);  // this run holds it already
-
-  // A marker of a run that is alive refuses the batch; one of a run that
-  // has ended is taken over.
-  const pid_t other = fork();
-  if (other == 0) {
-    pause();
-    _exit(0);
-  }
-  cbbatch_rec marker{};
-  char key[121];
-  std::snprintf(key, sizeof key, "%s", batch_marker_key("00000005").c_str());
-  ASSERT_EQ(cbbatch_read(&marker, 1, 0, 'D', 1, key), 1);
-  std::snprintf(marker.name, sizeof marker.name, "%d", static_cast<int>(other));
-  ASSERT_EQ(cbbatch_rewrite(&marker, 0), 1);
-  cbbatch_unlock(0);
   EXPECT_EQ(batch_lock("00000005", 'P'), 0);
   EXPECT_NE(company.capture().find("Batch 00000005 is in use by another user"), std::string::npos);
-  kill(other, SIGKILL);
-  waitpid(other, nullptr, 0);
+  told.send('e');
+  EXPECT_EQ(fixture::namespace_result(holder), 0);
+  EXPECT_EQ(batch_marker_status("00000005"), 'n');  // left behind
   EXPECT_EQ(batch_lock("00000005", 'P'), 1);
-
+  EXPECT_EQ(batch_lock("00000005", 'P'), 1);  // this run holds it already
+  EXPECT_EQ(fixture::in_child([] { return batch_lock("00000005", 'P'); }), 0);
   EXPECT_EQ(batch_unlock("00000005"), 1);
   EXPECT_EQ(batch_marker_status("00000005"), ' ');  // gone
+  EXPECT_EQ(fixture::in_child([] { return batch_lock("00000005", 'P'); }), 1);
+
   // A posted batch keeps its marker as the posted mark.
   EXPECT_EQ(batch_lock("00000006", 'P'), 1);
   EXPECT_EQ(batch_marker_set_status("00000006", 'y'), 1);
@@ -203,13 +205,19 @@ row
   EXPECT_TRUE(flags.entry && flags.maintenance && flags.deletion && flags.posting);
 
   // Without the table a user group is refused; only the integration phase
-  // keeps running with everything allowed.
+  // keeps running with everything allowed. A table that is there but
+  // cannot be opened refuses the run there too, named.
   ASSERT_TRUE(fixture::remove_table(company.file("restrict.m")));
   EXPECT_EQ(cash_book_restrictions_read('P', &flags), 0);
   setenv("INTPHASE", "4", 1);
   EXPECT_EQ(cash_book_restrictions_read('P', &flags), -1);
-  unsetenv("INTPHASE");
   EXPECT_NE(company.capture().find("restrict.m) cannot be opened"), std::string::npos) << company.capture();
+  company.script("<ENTER>\n");
+  const std::size_t shown = company.capture().size();
+  ASSERT_TRUE(fixture::damage_table(company.file("restrict.m")));
+  EXPECT_EQ(cash_book_restrictions_read('P', &flags), 0);
+  unsetenv("INTPHASE");
+  EXPECT_NE(company.capture().find("restrict.m) cannot be opened", shown), std::string::npos) << company.capture();
   Get_ugroup()[0] = '\0';
 }
 

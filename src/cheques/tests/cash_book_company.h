@@ -10,9 +10,14 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/core/storage/dbi.h"
 #include "src/cheques/cash_book/transfer_rows.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/tables/cash_book/cash_book_keys.h"
+#include "src/tables/cash_book/cash_book_tables.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
 
@@ -184,6 +189,17 @@ rate 2
 // The last screens of a run, for a failure's message.
 inline std::string screens_tail(const fixture::ProgramRun& run) {
   return run.capture.substr(run.capture.size() > 3000 ? run.capture.size() - 3000 : 0);
+}
+
+// The nominal ledger installed and bank BANK1 posting to 10-6000-20.
+inline void post_bank_to_nominal_ledger() {
+  ASSERT_EQ(SysKeyPut("NL_INSTAL", "YES"), -1);
+  cbbank_rec bank{};
+  char key[121] = "BANK1            ";
+  ASSERT_EQ(cbbank_read(&bank, 1, 0, 'D', 1, key), 1);
+  std::snprintf(reinterpret_cast<char*>(&bank) + 246, 17, "%-16.16s", "10-6000-20");
+  ASSERT_EQ(cbbank_rewrite(&bank, 0), 1);
+  FileCloseAll();
 }
 
 class CashBookCompany : public fixture::RunCompany {

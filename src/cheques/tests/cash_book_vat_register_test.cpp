@@ -10,6 +10,7 @@
 #include "platform/core/run/companies.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
+#include "src/cheques/cash_book/cash_book_batches.h"
 #include "src/cheques/tests/cash_book_company.h"
 #include "src/tax/registers/vat_register_ext_rows.h"
 #include "tools/run_company.h"
@@ -92,7 +93,8 @@ TEST(CashBookVatRegister, EachDocumentTakesItsRegistersNextProtocolNumber) {
 
 // Protocol numbers that cannot be read (their table damaged) are not taken
 // for a register that gave none: no document gets an entry numbered wrongly,
-// each is logged and the batch is told incomplete.
+// each is logged and the batch is told incomplete, nothing of its postings
+// kept.
 TEST(CashBookVatRegister, UnreadableProtocolNumbersWriteNoEntry) {
   cash_book_fixture::CashBookCompany company("cash_book_vat_protocol_unread", numbered_registers, {"DA0370"});
   ASSERT_TRUE(fixture::damage_table(company.file("ce/cevprot.m")));
@@ -103,6 +105,8 @@ TEST(CashBookVatRegister, UnreadableProtocolNumbersWriteNoEntry) {
   EXPECT_EQ(log.find("gave no protocol number"), std::string::npos) << log;
   EXPECT_NE(cash_book_fixture::screens_tail(run).find("could not all be written"), std::string::npos)
       << cash_book_fixture::screens_tail(run);
+  EXPECT_TRUE(company.transfer_rows().empty());
+  EXPECT_EQ(batch_marker_status("00000001"), ' ');
 }
 
 }  // namespace

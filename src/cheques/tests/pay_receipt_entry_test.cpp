@@ -32,6 +32,7 @@
 #include "src/tax/registers/vat_register_rows.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
+#include "tools/stored_tables.h"
 #include "tools/test_rows.h"
 
 namespace {
@@ -358,24 +359,13 @@ TEST(PayReceiptEntry, RemittancesOnlyStillNumberTheDocuments) {
   EXPECT_EQ(bank_transactions(), (std::vector<std::string>{"000500 -10.00", "000500 -15.00", "000501 -7.00"}));
 }
 
-// The nominal ledger installed and bank BANK1 posting to 10-6000-20.
-void post_bank_to_nominal_ledger() {
-  ASSERT_EQ(SysKeyPut("NL_INSTAL", "YES"), -1);
-  cbbank_rec bank{};
-  char key[121] = "BANK1            ";
-  ASSERT_EQ(cbbank_read(&bank, 1, 0, 'D', 1, key), 1);
-  std::snprintf(reinterpret_cast<char*>(&bank) + 246, 17, "%-16.16s", "10-6000-20");
-  ASSERT_EQ(cbbank_rewrite(&bank, 0), 1);
-  FileCloseAll();
-}
-
 }  // namespace
 
 namespace {
 
 TEST(PayReceiptEntry, TheNominalTransferIsPostedToTheNominalLedger) {
   CashBookCompany company("pay_receipt_nominal", cash_book_nominal_ledger);
-  ASSERT_NO_FATAL_FAILURE(post_bank_to_nominal_ledger());
+  ASSERT_NO_FATAL_FAILURE(cash_book_fixture::post_bank_to_nominal_ledger());
   std::string keys = one_cheque_keys;
   keys.replace(keys.find("4000\n"), 5, "10-4000-20\n");
   const fixture::ProgramRun run = company.run("P", keys);
@@ -411,7 +401,7 @@ namespace {
 TEST(PayReceiptEntry, TheNominalLedgerTakesEachDocumentInItsEffectivePeriod) {
   CashBookCompany company("pay_receipt_nominal_periods",
                           std::string(cash_book_nominal_ledger) + "system CBPERS \"0 0 1\"\n");
-  ASSERT_NO_FATAL_FAILURE(post_bank_to_nominal_ledger());
+  ASSERT_NO_FATAL_FAILURE(cash_book_fixture::post_bank_to_nominal_ledger());
   const fixture::ProgramRun run = company.run("R",
                                               "<F6>\n<F9>\n<F9>\nBANK1<F9>\n"
                                               "C1\nCUST1\nCustomer One<F9>\n120.00<F9>\n"
@@ -658,6 +648,12 @@ table cevregc.m
 row
   register_code "R1"
   closing_date "01/01/20"
+table cevatrg.m
+table cevatrgi.m
+table cevprot.m
+row
+  register "R1"
+  last_number "0000000099"
 )";
     CashBookCompany company(*c.setting ? "pay_receipt_cheque_own" : "pay_receipt_cheque_batch", open_register,
                             {"DA0370", "DA0789"});
@@ -667,10 +663,9 @@ row
                                                 "R1\nS1\nSupplier One<F9>\n<F9>\n"
                                                 "120.00\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n15/01/25\nR1<F9>\n"
                                                 "4000\nCheque payment\n120.00\nG\nZ<F9>\n<F1>\n"
-                                                // The VAT register entries want protocol registers
-                                                // this company has not: told, after the transfer.
-                                                "<F4>\n<F9>\n123456<F9>\n<F9>\n<ENTER>\n<F1>\n<F1>\n");
+                                                "<F4>\n<F9>\n123456<F9>\n<F9>\n<F1>\n<F1>\n");
     ASSERT_EQ(run.status, 0) << screens_tail(run);
+    EXPECT_EQ(batch_marker_status("00000001"), 'y') << screens_tail(run);
     bool line_seen = false;
     for (const cbnlpt_rec& row : company.transfer_rows()) {
       if (field_text(row.key + 16, 16) != "4000") continue;
@@ -725,6 +720,24 @@ TEST(PayReceiptEntry, ADocumentAlreadyInTheVatRegisterIsQuestioned) {
                                               "120.00<F9>\n<F1>\n<F1>\n<F1>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << screens_tail(run);
   EXPECT_NE(run.capture.find("already holds document R1 of this payee"), std::string::npos) << screens_tail(run);
+  batch_summary summary;
+  ASSERT_EQ(batch_summarise("00000002", &summary), -1);
+  EXPECT_EQ(summary.documents, 0);
+}
+
+// A register that is there but cannot be read is no register without the
+// document: the document is refused, naming it, rather than taken in.
+TEST(PayReceiptEntry, ADocumentIsRefusedWhenTheVatRegisterCannotBeRead) {
+  CashBookCompany company("pay_receipt_vat_unreadable");
+  ASSERT_EQ(company.run("P", one_cheque_keys).status, 0);
+  ASSERT_TRUE(fixture::damage_table(company.file("ce/cevatreg.m")));
+  const fixture::ProgramRun run = company.run("P",
+                                              "<F6>\nC<F9>\n<F9>\nBANK1<F9>\n"
+                                              "R1\nS1\nSupplier One<F9>\n<F9>\n"
+                                              "120.00<F9>\n<ENTER>\n<F1>\n<F1>\n<F1>\n<F1>\n");
+  EXPECT_NE(run.capture.find("The VAT register cannot be read for document R1"), std::string::npos)
+      << screens_tail(run);
+  ASSERT_TRUE(fixture::mend_table(company.file("ce/cevatreg.m")));
   batch_summary summary;
   ASSERT_EQ(batch_summarise("00000002", &summary), -1);
   EXPECT_EQ(summary.documents, 0);

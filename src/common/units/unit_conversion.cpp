@@ -105,8 +105,10 @@ int unit_lookup(const char* code, unit_rec* row, const char* decimals_text, char
     std::string key = fit_text(code, 6);
     const int status = *Geterrcode();
     // A unit that cannot be read is not a unit missing (to be blanked or
-    // refused as unknown): the run ends.
-    if (!file_row_or_stop(FileRead(stunitd_file, 1, "D", 1, key.data(), 0, row, 0), FileName(stunitd_file))) {
+    // refused as unknown): the run ends. A company without the table of
+    // units knows none.
+    if (!optional_file_row_or_stop(FileRead(stunitd_file, 1, "D", 1, key.data(), 0, row, 0), stunitd_file, 1,
+                                   FileName(stunitd_file))) {
       found = 0;
       *row = unit_rec{};
       std::snprintf(row->unit_code, sizeof row->unit_code, "%.6s", code);

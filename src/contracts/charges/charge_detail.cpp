@@ -43,9 +43,11 @@ std::string number(double value, int decimals) {
 // "LOCALDEC" when the group is missing.
 int money_decimals(const rbacchg_rec& row) {
   rbcovgp_rec group{};
-  file_row_or_stop(FileGetRow(rbcovgp_file, 1, CoverageGroupKey(row.coverage_contract, part(row.key, 23, w::group).c_str()),
-                              &group, nullptr, 0, 0),
-                   FileName(rbcovgp_file));
+  // A company without coverage groups (no rbcovgp.m) has none of them.
+  optional_file_row_or_stop(
+      FileGetRow(rbcovgp_file, 1, CoverageGroupKey(row.coverage_contract, part(row.key, 23, w::group).c_str()), &group,
+                 nullptr, 0, 0),
+      rbcovgp_file, 1, FileName(rbcovgp_file));
   return currency_decimals(group.currency);
 }
 

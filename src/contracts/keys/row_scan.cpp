@@ -24,17 +24,19 @@ int ScanNext(const RowScan& scan, const std::string& start_key, std::initializer
              void* row, int* first) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", start_key.c_str());
-  // A table that fails is never taken for the end of the scan.
-  const char* table = FileName(scan.file);
+  // A table that fails is never taken for the end of the scan; a company
+  // without the table has none of its rows to scan.
+  const auto found = [&](int result) {
+    return optional_file_row_or_stop(result, scan.file, scan.instance, FileName(scan.file));
+  };
   if (*first) {
     *first = 0;
     // The start key places the table; on a row of that very key a scan that
     // wants it steps back before it.
-    if (file_row_or_stop(FileFindKey(scan.file, scan.instance, "D", scan.key_no, key), table) && scan.back_on_exact)
-      file_row_or_stop(FileFindKey(scan.file, scan.instance, "P", scan.key_no, key), table);
+    if (found(FileFindKey(scan.file, scan.instance, "D", scan.key_no, key)) && scan.back_on_exact)
+      found(FileFindKey(scan.file, scan.instance, "P", scan.key_no, key));
   }
-  if (file_row_or_stop(FileRead(scan.file, scan.instance, scan.mode, scan.key_no, key, 0, row, 0), table) &&
-      RowMatches(row, filters))
+  if (found(FileRead(scan.file, scan.instance, scan.mode, scan.key_no, key, 0, row, 0)) && RowMatches(row, filters))
     return 1;
   *first = 1;
   return 0;

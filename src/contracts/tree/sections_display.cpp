@@ -113,8 +113,9 @@ struct SectionsBuilder {
                       const std::string& system, bool shares_row) {
     rbinsys_rec installed{};
     if (blank_text(system.c_str(), keywidth::system)) return false;
-    if (!file_row_or_stop(FileGetRow(rbinsys_file, 1, system.c_str(), &installed, nullptr, 0, 0),
-                          FileName(rbinsys_file)))
+    // A company without installed systems (no rbinsys.m) has none installed.
+    if (!optional_file_row_or_stop(FileGetRow(rbinsys_file, 1, system.c_str(), &installed, nullptr, 0, 0),
+                                   rbinsys_file, 1, FileName(rbinsys_file)))
       return false;
     rbcoveq_rec equipment{};
     const bool whole = covered(user, group, system, std::string(10, ' '), &equipment);

@@ -157,10 +157,11 @@ void take_sections_row(contract_maint_ctx* context, const SelectionList& tree) {
   std::snprintf(context->component, sizeof context->component, "%s", cells[3]);
   context->price_category[0] = '\0';
   rbcovgp_rec group{};
-  // A group table that fails is not a shared group: the run stops.
-  const bool own = file_row_or_stop(
+  // A group table that fails is not a shared group: the run stops. A
+  // company without coverage groups shares none.
+  const bool own = optional_file_row_or_stop(
       FileGetRow(rbcovgp_file, 1, CoverageGroupKey(context->contract, context->coverage_group), &group, nullptr, 0, 0),
-      FileName(rbcovgp_file));
+      rbcovgp_file, 1, FileName(rbcovgp_file));
   std::snprintf(context->coverage_contract, sizeof context->coverage_contract, "%s", own ? context->contract : "");
 }
 

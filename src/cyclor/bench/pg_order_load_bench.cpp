@@ -7,7 +7,9 @@
 // order's whole document (pg_load_document_floor). Each
 // company's first run and the filling of its data dictionary are not
 // timed. Then the same load run by 1, 4 and 8 processes at once against the
-// one server, per line of the whole load. The ratios are what matters.
+// one server, per line of the whole load; and 8 loads of 8 companies on
+// the one server at once against one load alone. The ratios are what
+// matters.
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <sys/resource.h>
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -148,11 +151,22 @@ void pg_load_floor_insert(PGconn* conn, const ServerRows& rows, const std::strin
   PQclear(r);
 }
 
-// A fresh table of the same columns, keys and indexes, and its prepared
-// insert of every column.
-void pg_load_floor_table(PGconn* conn, const ServerRows& rows, const std::string& floor) {
-  PQclear(pg_load_exec(conn, "CREATE TABLE " + pg_load_quoted(floor) + " (LIKE " + pg_load_quoted(rows.table) +
+// A fresh table of the same columns, keys, indexes and storage.
+void pg_load_table_like(PGconn* conn, const std::string& table, const std::string& like) {
+  PQclear(pg_load_exec(conn, "CREATE TABLE " + pg_load_quoted(like) + " (LIKE " + pg_load_quoted(table) +
                                  " INCLUDING ALL)"));
+  const std::string quoted = pg_load_quoted(table);
+  PGresult* r = pg_load_exec(conn, "SELECT array_to_string(reloptions, ', ') FROM pg_class WHERE oid = to_regclass($1)",
+                             {quoted.c_str()});
+  const std::string options = PQntuples(r) == 1 ? PQgetvalue(r, 0, 0) : "";
+  PQclear(r);
+  if (!options.empty()) PQclear(pg_load_exec(conn, "ALTER TABLE " + pg_load_quoted(like) + " SET (" + options + ")"));
+}
+
+// A fresh table like the rows' own, and its prepared insert of every
+// column.
+void pg_load_floor_table(PGconn* conn, const ServerRows& rows, const std::string& floor) {
+  pg_load_table_like(conn, rows.table, floor);
   pg_load_floor_insert(conn, rows, floor);
 }
 
@@ -166,10 +180,13 @@ void pg_load_put(PGconn* conn, const std::string& floor, const ServerRows& rows,
 }
 
 // The rows of a table the run rewrote: those of its copy made before the
-// run (at or below a sequence number) that stand otherwise after it.
-ServerRows pg_load_rewritten(PGconn* conn, const std::string& table, const std::string& found, long long up_to) {
+// run (at or below a sequence number) that stand otherwise after it, as
+// they stand after it; and (`before`, when given) as they stood before.
+ServerRows pg_load_rewritten(PGconn* conn, const std::string& table, const std::string& found, long long up_to,
+                             ServerRows* before = nullptr) {
   const ServerRows was = pg_load_rows_after(conn, found, 0);
   ServerRows is = pg_load_rows_after(conn, table, 0), changed{table, is.columns, {}, {}, {}};
+  if (before) *before = ServerRows{table, is.columns, {}, {}, {}};
   std::map<std::string, std::size_t> old;
   for (std::size_t n = 0; n < was.seqs.size(); ++n) old[was.seqs[n]] = n;
   for (std::size_t n = 0; n < is.seqs.size() && std::atoll(is.seqs[n].c_str()) <= up_to; ++n) {
@@ -178,6 +195,10 @@ ServerRows pg_load_rewritten(PGconn* conn, const std::string& table, const std::
     changed.seqs.push_back(is.seqs[n]);
     changed.values.push_back(is.values[n]);
     changed.nulls.push_back(is.nulls[n]);
+    if (!before) continue;
+    before->seqs.push_back(is.seqs[n]);
+    before->values.push_back(was.values[at->second]);
+    before->nulls.push_back(was.nulls[at->second]);
   }
   return changed;
 }
@@ -202,8 +223,7 @@ std::vector<std::vector<std::size_t>> pg_load_lines_of(const ServerRows& headers
 
 // A copy of a table as it stands now, under another name.
 void pg_load_copy_table(PGconn* conn, const std::string& table, const std::string& copy) {
-  PQclear(pg_load_exec(conn, "CREATE TABLE " + pg_load_quoted(copy) + " (LIKE " + pg_load_quoted(table) +
-                                 " INCLUDING ALL)"));
+  pg_load_table_like(conn, table, copy);
   PQclear(pg_load_exec(conn, "INSERT INTO " + pg_load_quoted(copy) + " SELECT * FROM " + pg_load_quoted(table)));
 }
 
@@ -236,13 +256,15 @@ void pg_load_rewrite(PGconn* conn, const std::string& floor, const ServerRows& r
 // the copies of the three tables (and the lines') as the run found them.
 struct ServerRewrites {
   ServerRows standard_orders, series, stock;
+  ServerRows series_before, stock_before;  // the same rows as the run found them
   std::string headers_found, lines_found, series_found, stock_found;
 };
 
 // The order's whole document in one transaction, a statement each, as the
 // floor's: its header and lines inserted, its standard order and the rows
-// of the series and stock the run changed rewritten (as they stood at its
-// end), in copies of the four tables as the run found them: seconds.
+// of the series and stock the run changed rewritten (the standard order as
+// the run left it, the others as they stood after the run and before it
+// by turns), in copies of the four tables as the run found them: seconds.
 double pg_load_document_floor(PGconn* conn, const ServerRows& headers, const ServerRows& lines,
                               const ServerRewrites& rewrites) {
   const std::pair<const std::string*, const char*> copies[] = {{&rewrites.headers_found, "document_headers"},
@@ -262,10 +284,12 @@ double pg_load_document_floor(PGconn* conn, const ServerRows& headers, const Ser
     pg_load_put(conn, "document_headers", headers, h);
     pg_load_rewrite(conn, "document_headers", rewrites.standard_orders, h);
     for (std::size_t n : lines_of[h]) pg_load_put(conn, "document_lines", lines, n);
-    for (std::size_t n = 0; n < rewrites.series.values.size(); ++n)
-      pg_load_rewrite(conn, "document_series", rewrites.series, n);
-    for (std::size_t n = 0; n < rewrites.stock.values.size(); ++n)
-      pg_load_rewrite(conn, "document_stock", rewrites.stock, n);
+    // As they stood after the run and before it by turns, so that each
+    // order's rewrite changes their bytes as the run's did.
+    const ServerRows& series = h % 2 ? rewrites.series_before : rewrites.series;
+    const ServerRows& stock = h % 2 ? rewrites.stock_before : rewrites.stock;
+    for (std::size_t n = 0; n < series.values.size(); ++n) pg_load_rewrite(conn, "document_series", series, n);
+    for (std::size_t n = 0; n < stock.values.size(); ++n) pg_load_rewrite(conn, "document_stock", stock, n);
     PQclear(pg_load_exec(conn, "COMMIT"));
   }
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -324,7 +348,7 @@ void BM_ServerOrderLoad(benchmark::State& state) {
     const long long lines_before = pg_load_last_seq(conn, line_table);
     const std::string series_table = pg::table_name_of(company.file("sysdir.m"));
     const std::string stock_table = pg::table_name_of(company.file("st/stock.m"));
-    ServerRewrites rewrites{{}, {}, {}, "found_headers", "found_lines", "found_series", "found_stock"};
+    ServerRewrites rewrites{{}, {}, {}, {}, {}, "found_headers", "found_lines", "found_series", "found_stock"};
     pg_load_copy_table(conn, header_table, rewrites.headers_found);
     pg_load_copy_table(conn, line_table, rewrites.lines_found);
     pg_load_copy_table(conn, series_table, rewrites.series_found);
@@ -352,8 +376,8 @@ void BM_ServerOrderLoad(benchmark::State& state) {
     }
     const double floor = pg_load_floor(conn, headers, lines);
     rewrites.standard_orders = pg_load_rewritten(conn, header_table, rewrites.headers_found, headers_before);
-    rewrites.series = pg_load_rewritten(conn, series_table, rewrites.series_found, LLONG_MAX);
-    rewrites.stock = pg_load_rewritten(conn, stock_table, rewrites.stock_found, LLONG_MAX);
+    rewrites.series = pg_load_rewritten(conn, series_table, rewrites.series_found, LLONG_MAX, &rewrites.series_before);
+    rewrites.stock = pg_load_rewritten(conn, stock_table, rewrites.stock_found, LLONG_MAX, &rewrites.stock_before);
     if (rewrites.standard_orders.values.size() != kOrders || rewrites.series.values.empty() ||
         rewrites.stock.values.empty()) {
       state.SkipWithError("the run did not advance every standard order, or changed no series or stock row");
@@ -421,6 +445,55 @@ BENCHMARK(BM_ServerOrderLoadTogether)
     ->Arg(1)
     ->Arg(4)
     ->Arg(8)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ComputeStatistics("min", pg_load_minimum)
+    ->ComputeStatistics("max", pg_load_maximum)
+    ->ReportAggregatesOnly(true);
+
+// Loads of their own, each on a company of its own on the one server: one
+// alone, then kLoadsApart started together, timed in the same repetition.
+// Their throughput against the one's (`apart_speedup`: kLoadsApart times
+// the one's time over theirs) is how far the server and the layer let
+// companies work side by side; kLoadsApart would reach kLoadsApart on a
+// machine of cores to spare.
+constexpr int kLoadsApart = 8;
+
+void BM_ServerOrderLoadsApart(benchmark::State& state) {
+  const std::string text = pg_load_fixture();
+  for (auto _ : state) {
+    std::vector<std::unique_ptr<fixture::TestCompany>> companies;
+    for (int n = 0; n <= kLoadsApart; ++n) {
+      companies.push_back(
+          std::make_unique<fixture::TestCompany>(text, "pg-order-loads-apart-" + std::to_string(n), pg_load_server()));
+      pg_load_first_run(*companies.back());
+    }
+    // Seconds of the loads on companies [from, to) started together, or a
+    // negative number when one failed.
+    auto loads = [&](int from, int to) {
+      std::vector<pid_t> pids;
+      const auto start = std::chrono::steady_clock::now();
+      for (int n = from; n < to; ++n) pids.push_back(recurring::start_generate(companies[n]->path(), "apart"));
+      int failed = 0;
+      for (const pid_t pid : pids) failed += recurring::wait_for(pid) != 0;
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      return failed ? -1.0 : seconds;
+    };
+    const double one = loads(0, 1);
+    const double together = loads(1, kLoadsApart + 1);
+    if (one < 0 || together < 0) {
+      state.SkipWithError("a load failed");
+      break;
+    }
+    state.SetIterationTime(together);
+    state.counters["one_per_line_us"] = one / (kOrders * kLinesPerOrder) * 1e6;
+    state.counters["together_per_line_us"] = together / (kLoadsApart * kOrders * kLinesPerOrder) * 1e6;
+    state.counters["apart_speedup"] = kLoadsApart * one / together;
+  }
+}
+BENCHMARK(BM_ServerOrderLoadsApart)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)

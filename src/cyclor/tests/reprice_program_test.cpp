@@ -15,52 +15,13 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/tests/program_runner.h"
+#include "src/cyclor/tests/reprice_company.h"
 #include "tools/other_process.h"
 #include "tools/pricing_fixture.h"
 
 namespace {
 
 using pricing_fixture::Company;
-using pricing_fixture::write_row;
-
-void add_template(Company& company, const char* order_no, const char* band) {
-  ophead_rec header = ophead_new();
-  set_row_text(header.order_no, ophead_key(order_no));
-  set_row_text(header.customer, "C1");
-  set_row_text(header.status, "S");
-  set_row_text(header.price_list, band);
-  write_row(company.path_of("ophead"), &header, sizeof header);
-}
-
-opdet_rec product_line(const char* order_no, int lineno) {
-  opdet_rec line = opdet_new();
-  opdet_set_key(line, order_no, lineno);
-  set_row_text(line.line_type, "P");
-  set_row_text(line.product, "P1");
-  line.list_price = line.net_price = 50;
-  line.unit_list_price = line.unit_net_price = 50;
-  line.unit_qty_ordered = line.qty_ordered = 2;
-  set_row_text(line.vat_ind, "Y");
-  set_row_text(line.vat_code, "S");
-  line.cost = 30;
-  return line;
-}
-
-opdet_rec comment_line(const char* order_no, int lineno) {
-  opdet_rec line = opdet_new();
-  opdet_set_key(line, order_no, lineno);
-  set_row_text(line.line_type, "C");
-  set_row_text(line.product, "P1");
-  set_row_text(line.description2, "Delivered monthly");
-  return line;
-}
-
-void reprice_program_add_list_price(Company& company, const char* band, const char* product, const char* customer, double price) {
-  char row[120] = {};
-  std::snprintf(row, 34, "%-3.3s%-20.20s  %-8.8s", band, product, customer);
-  std::memcpy(row + 62, &price, sizeof price);
-  write_row(company.path_of("oplist"), row, sizeof row);
-}
 
 // The company of the tests: VAT code S at 20 %, customer C1, standard order
 // SO1 (band A) with a product line at 50 and a comment line, SO2 without a
@@ -69,26 +30,16 @@ void build_company(Company& company) {
   company.build();
   company.add_vat_code("S", 20);
   company.add_customer("C1", "");
-  add_template(company, "SO1", "A");
-  company.add_line(product_line("SO1", 1));
-  company.add_line(comment_line("SO1", 2));
-  add_template(company, "SO2", "");
-  company.add_line(product_line("SO2", 1));
-  reprice_program_add_list_price(company, "A", "P1", "", 60);
+  reprice_company::add_template(company, "SO1", "A");
+  company.add_line(reprice_company::product_line("SO1", 1));
+  company.add_line(reprice_company::comment_line("SO1", 2));
+  reprice_company::add_template(company, "SO2", "");
+  company.add_line(reprice_company::product_line("SO2", 1));
+  reprice_company::add_list_price(company, "A", "P1", "", 60);
 }
 
 // Runs "op:recreprice" in the company directory with F9 on the range form.
 ProgramRun run_reprice(const std::string& directory) { return run_cyclor(directory, "op:recreprice", "<F9>\n"); }
-
-// The "updated" field of the last captured screen (after the run's end):
-// the six characters at columns 24-29 of the "Lines updated" line.
-std::string updated_field(const std::string& capture) {
-  const std::size_t end = capture.rfind("--- end of run ---");
-  if (end == std::string::npos) return "";
-  const std::size_t label = capture.find("  Lines updated", end);
-  if (label == std::string::npos) return "";
-  return capture.substr(label + 23, 6);
-}
 
 opdet_rec read_line(Company& company, const char* order_no, int lineno) {
   opdet_rec line{};
@@ -110,7 +61,7 @@ TEST(RepriceProgram, RepricesTheTemplatesLinesAndCountsThem) {
 
   const ProgramRun run = run_reprice(std::filesystem::current_path().string());
   ASSERT_EQ(run.status, 0) << run.capture;
-  EXPECT_EQ(updated_field(run.capture), "     1") << run.capture;
+  EXPECT_EQ(reprice_company::updated_field(run.capture), "     1") << run.capture;
   EXPECT_EQ(run.capture.find("%%"), std::string::npos) << "a message key without its text\n" << run.capture;
 
   const opdet_rec line = read_line(company, "SO1", 1);
@@ -139,7 +90,7 @@ TEST(RepriceProgram, ASecondRunChangesNothing) {
 
   const ProgramRun again = run_reprice(std::filesystem::current_path().string());
   ASSERT_EQ(again.status, 0) << again.capture;
-  EXPECT_EQ(updated_field(again.capture), "     0") << again.capture;
+  EXPECT_EQ(reprice_company::updated_field(again.capture), "     0") << again.capture;
   const opdet_rec second = read_line(company, "SO1", 1);
   EXPECT_EQ(std::memcmp(&first, &second, sizeof second), 0);
 }
@@ -165,10 +116,10 @@ TEST(RepriceProgram, TheRunStartsAtTheStartOrder) {
     company.add_customer("C1", "");
     const char* const orders[3] = {"SO0", "SO1", "SO2"};
     for (const char* order : orders) {
-      add_template(company, order, "A");
-      company.add_line(product_line(order, 1));
+      reprice_company::add_template(company, order, "A");
+      company.add_line(reprice_company::product_line(order, 1));
     }
-    reprice_program_add_list_price(company, "A", "P1", "", 60);
+    reprice_company::add_list_price(company, "A", "P1", "", 60);
 
     const ProgramRun run =
         run_cyclor(std::filesystem::current_path().string(), "op:recreprice", std::string(c.start) + "<F9>\n");
@@ -229,7 +180,7 @@ TEST(RepriceProgram, ALineAnotherUserHoldsIsWaitedFor) {
     waitpid(pid, &exit_status, 0);
     EXPECT_TRUE(WIFEXITED(exit_status) && WEXITSTATUS(exit_status) == 0) << exit_status;
     EXPECT_EQ(run.status, 0) << run.capture;
-    EXPECT_EQ(updated_field(run.capture), c.updated) << run.capture;
+    EXPECT_EQ(reprice_company::updated_field(run.capture), c.updated) << run.capture;
     EXPECT_EQ(run.capture.find("Standard order SO1 line 1 is in use by another user: left as it was") !=
                   std::string::npos,
               !c.commits)

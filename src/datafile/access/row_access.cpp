@@ -32,12 +32,6 @@ int after_operation(int file, int handle, const char* operation, const char* mod
   return *Geterrcode() = status;
 }
 
-// FileHandle answers a failed open's status in place of a handle. A table
-// that is there but could not be opened (damaged, held whole) keeps that
-// failure, so that it is never read as a table without rows; a table the
-// company does not have (missing at its open) answers as a closed handle does.
-int unopened_status(int handle) { return handle == dbstatus::missing ? dbstatus::error : handle; }
-
 }  // namespace
 
 int ModeToDbi(const char* mode) {
@@ -61,24 +55,26 @@ int FileReadDisk(int file, int handle, const char* mode, int key_no, char* key, 
                  void* buffer, int length, int clrdwn) {
   const int dbi_mode = ModeToDbi(mode);
   if (dbi_mode == 0) aborterr("FileReadDisk : Invalid Mode");
-  const int status =
-      handle < 0 ? unopened_status(handle) : dbi_read(handle, dbi_mode, key, key_no, lock, buffer, length);
+  // FileHandle answers a failed open's status in place of a handle, which
+  // the table calls answer again (a table that is there but could not be
+  // opened is never read as one without rows).
+  const int status = dbi_read(handle, dbi_mode, key, key_no, lock, buffer, length);
   if (clrdwn) filedef_state[file].pending_clrdwn = status >= 0 ? 1 : 0;
   return after_operation(file, handle, "R", mode, key_no, key, lock, buffer, status) >= 0;
 }
 
 int FileRewriteDisk(int file, int handle, const void* row, int length) {
-  const int status = handle < 0 ? unopened_status(handle) : dbi_rewrt(handle, row, length, kRewriteFlag);
+  const int status = dbi_rewrt(handle, row, length, kRewriteFlag);
   return after_operation(file, handle, "C", nullptr, 0, nullptr, 0, row, status) >= 0;
 }
 
 int FileWriteDisk(int file, int handle, const void* row, int length, int write_flag) {
-  const int status = handle < 0 ? unopened_status(handle) : dbi_write(handle, row, length, write_flag);
+  const int status = dbi_write(handle, row, length, write_flag);
   return after_operation(file, handle, "A", nullptr, 0, nullptr, 0, row, status) >= 0;
 }
 
 int FileDeleteDisk(int file, int handle) {
-  const int status = handle < 0 ? unopened_status(handle) : dbi_erase(handle, kEraseFlag);
+  const int status = dbi_erase(handle, kEraseFlag);
   return after_operation(file, handle, "D", nullptr, 0, nullptr, 0, nullptr, status) >= 0;
 }
 
@@ -102,9 +98,8 @@ int HandleFileFindKey(int file, int handle, const char* mode, int key_no, char* 
   if (dbi_mode == 0) aborterr("HandleFileFindKey : Invalid Mode");
   KeyBuffer local(key);
   std::vector<char> row(static_cast<std::size_t>(FileRecLen(file)));
-  const int status = handle < 0 ? unopened_status(handle)
-                                 : dbi_read(handle, dbi_mode, local.text, key_no, lockflag::none, row.data(),
-                                            static_cast<int>(row.size()));
+  const int status =
+      dbi_read(handle, dbi_mode, local.text, key_no, lockflag::none, row.data(), static_cast<int>(row.size()));
   if (status >= 0 && dbi_mode != readmode::exact) local.copy_back(key);
   return after_operation(file, handle, "F", mode, key_no, local.text, 0, row.data(), status) >= 0;
 }

@@ -94,8 +94,11 @@ int CompanyAOpen(const char* company, CompanyCheck check, const char* table_name
 TableHandle CompanyTableForRead(bool other_company, const char* company, const char* table_name, int file) {
   if (!other_company) return TableHandle(FileHandle(file, 1), false);
   int handle = -1;
-  CompanyAOpen(company, nullptr, table_name, kReadMode, &handle, 0, 0);
-  return TableHandle(handle);
+  const int status = CompanyAOpen(company, nullptr, table_name, kReadMode, &handle, 0, 0);
+  if (status >= 0) return TableHandle(handle);
+  // A table that failed keeps its open's status, which its reads answer
+  // again; a company that is not there (-1) has none of its tables.
+  return TableHandle(status == dbstatus::error ? dbstatus::missing : status);
 }
 
 int OpenCompanySysdir(const char* directory, int* handle, int mode) {

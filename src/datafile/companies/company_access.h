@@ -14,8 +14,9 @@
 int CompanyAOpen(const char* company, CompanyCheck check, const char* table_name, int mode,
                  int* handle, int abort_flag, int raw_flag);
 // A table for reading: with other_company, the company's own table opened
-// for the holder (handle -1 when it cannot be); else the current company's
-// shared instance 1 of the file, which the holder leaves open.
+// for the holder (a negative handle when it cannot be: -2 for a table or a
+// company that is not there, else the open's failure); else the current
+// company's shared instance 1 of the file, which the holder leaves open.
 TableHandle CompanyTableForRead(bool other_company, const char* company, const char* table_name, int file);
 // Opens sysdir.m in the directory (update when mode is 1, else read); 1 or 0.
 int OpenCompanySysdir(const char* directory, int* handle, int mode);

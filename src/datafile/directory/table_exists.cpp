@@ -19,6 +19,8 @@ int table_exists(const char* path) {
     *Geterrcode() = -2;
     return -1;
   }
+  // A table that is there but cannot be opened (damaged) is no table to make.
+  if (*Geterrcode() != dbstatus::missing) return -1;
   *Geterrcode() = 0;
   return 0;
 }

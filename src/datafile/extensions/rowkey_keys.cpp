@@ -13,7 +13,7 @@
 
 namespace {
 
-struct KeyPart {
+struct RowKeyPart {
   int width;     // characters in the key text
   int x_offset;  // where the terminated text lies in the extension record
 };
@@ -32,17 +32,17 @@ void split_part(const char* row, int from, int width, char* to) {
 }
 
 // Builds ('O') or splits ('I') a key of text parts at the row start.
-void text_key(char* row, char* xstruct, char direction, std::initializer_list<KeyPart> parts) {
+void text_key(char* row, char* xstruct, char direction, std::initializer_list<RowKeyPart> parts) {
   if (direction == 'I') {
     int from = 0;
-    for (const KeyPart& part : parts) {
+    for (const RowKeyPart& part : parts) {
       split_part(row, from, part.width, xstruct + part.x_offset);
       from += part.width;
     }
     return;
   }
   std::string key;
-  for (const KeyPart& part : parts) build_part(key, xstruct + part.x_offset, part.width);
+  for (const RowKeyPart& part : parts) build_part(key, xstruct + part.x_offset, part.width);
   std::memcpy(row, key.c_str(), key.size() + 1);
 }
 

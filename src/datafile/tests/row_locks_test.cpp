@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/run/run.h"
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/run/features.h"
@@ -123,7 +124,7 @@ TEST(RowLocks, UnattendedWaitLogsOnceRetriesAtOnceThenSleeps) {
     const int locked = lock_row(lockwait::unattended);
     const auto& log = Shown::log();
     char process[16];
-    std::snprintf(process, sizeof process, "%d", getpid());
+    std::snprintf(process, sizeof process, "%d", uniqueno());
     const bool logged = log.size() == 4 && log[0] == fmsg("log_lock", process, 0) &&
                         log[1] == fmsg("log_lock_record", "ophead.m", "STD001", 0) &&
                         log[2] == fmsg("log_lock_released", process, 0) && log[3] == log[1];

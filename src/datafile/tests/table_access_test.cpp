@@ -132,9 +132,10 @@ TEST(TableAccess, OpenOfMissingTableFailsAndShowsMessage) {
   EXPECT_GE(FileOpen(44, 3, 1), 0);
 }
 
-// A table the company does not have reads as none; one that is there but
-// cannot be opened (its file damaged) keeps the failure of its open, so that
-// it is never read as a table without rows.
+// A table the company does not have reads as none where the caller takes
+// it for none; one that is there but cannot be opened (its file damaged)
+// keeps the failure of its open, so that it is never read as a table without
+// rows.
 TEST(TableAccess, ATableThatCannotBeOpenedIsNoTableWithoutRows) {
   Company company("TableAccessDamagedFile");
   company.build();
@@ -143,7 +144,9 @@ TEST(TableAccess, ATableThatCannotBeOpenedIsNoTableWithoutRows) {
   std::vector<char> row(static_cast<std::size_t>(FileRecLen(44)));
   EXPECT_EQ(FileRead(8, 1, "F", 1, key, 0, row.data(), 0), 0);
   EXPECT_EQ(*Geterrcode(), -1);
-  EXPECT_FALSE(file_row_or_stop(0, "stock"));
+  EXPECT_FALSE(optional_file_row_or_stop(0, 8, 1, "stock"));
+  EXPECT_EXIT(file_row_or_stop(FileRead(8, 1, "F", 1, key, 0, row.data(), 0), "stock.m"), testing::ExitedWithCode(1),
+              "");
 
   EXPECT_TRUE(fixture::damage_table(std::string(FilePrefix(44)) + FileName(44)));
   EXPECT_EQ(FileRead(44, 1, "F", 1, key, 0, row.data(), 0), 0);

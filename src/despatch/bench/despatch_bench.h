@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "src/cyclor/bench/run_costs.h"
 #include "tools/program_run.h"
 #include "tools/recurring_company.h"
 #include "tools/test_company.h"
@@ -64,13 +65,6 @@ inline std::string order_rows(const std::string& header_fields = "") {
   return rows + headers + lines;
 }
 
-// The SQLite statements the run said it ran (CYCLOR_COUNT_STATEMENTS), or -1.
-inline double statements_of(const std::string& output) {
-  const std::string mark = "sqlite statements: ";
-  const std::size_t at = output.rfind(mark);
-  return at == std::string::npos ? -1 : std::strtod(output.c_str() + at + mark.size(), nullptr);
-}
-
 inline double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -108,7 +102,7 @@ class OrderLoad {
         fixture::run_program_from(CYCLOR_PROGRAM, loaded.path(), loaded.path(), "op:opogen O", "1\nFEB<F9>\n",
                                   "CYCLOR_NOW='2025-01-31 09:30:00' CYCLOR_COUNT_STATEMENTS=1");
     seconds_ = seconds_since(start);
-    statements_ = statements_of(load.output);
+    statements_ = run_costs::statements_of(load.output);
     if (load.status != 0) state.SkipWithError(("op:opogen failed: " + load.output).c_str());
   }
 
@@ -118,7 +112,7 @@ class OrderLoad {
     state.counters["per_line_us"] = despatch_seconds / kLines * 1e6;
     state.counters["load_per_line_us"] = seconds_ / kLines * 1e6;
     state.counters["vs_load"] = despatch_seconds / seconds_;
-    state.counters["statements_per_line"] = statements_of(despatch_output) / kLines;
+    state.counters["statements_per_line"] = run_costs::statements_of(despatch_output) / kLines;
     state.counters["load_statements_per_line"] = statements_ / kLines;
   }
 

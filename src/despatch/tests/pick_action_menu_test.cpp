@@ -12,7 +12,7 @@ namespace {
 
 using namespace picking_fixture;
 
-const std::string series = "system OPLASTPNO \"000041\"\n";
+const std::string pick_menu_series = "system OPLASTPNO \"000041\"\n";
 
 // Create: one order ("i"), no warehouse separation, services, no batches;
 // 0000100 chosen and confirmed with its lines; a new number by F6; the list
@@ -23,7 +23,7 @@ const std::string create_keys =
 }  // namespace
 
 TEST(PickActionMenu, AListIsCreatedForOneOrderAndDeletedAgain) {
-  PickingRunCompany company(series + orders_f(), "pick_menu_create_delete");
+  PickingRunCompany company(pick_menu_series + orders_f(), "pick_menu_create_delete");
   fixture::ProgramRun run = company.run("x<F9>\n<ENTER>\n" + create_keys + "<F1>\n");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
   EXPECT_NE(run.capture.find("Answer C to create, D to delete or R to reprint"), std::string::npos) << run.capture;
@@ -40,7 +40,7 @@ TEST(PickActionMenu, AListIsCreatedForOneOrderAndDeletedAgain) {
 }
 
 TEST(PickActionMenu, ADeletionNotConfirmedAndAMissingReprintChangeNothing) {
-  PickingRunCompany company(series + orders_f(), "pick_menu_refusals");
+  PickingRunCompany company(pick_menu_series + orders_f(), "pick_menu_refusals");
   ASSERT_EQ(company.run(create_keys + "<F1>\n").status, 0);
   ASSERT_EQ(pick_rows(company).size(), 2u);
   fixture::ProgramRun run = company.run("d<F9>\n000042<F9>\n<F1>\nr<F9>\n999999<F9>\n<ENTER>\n<F1>\n<F1>\n");

@@ -126,7 +126,11 @@ int is_config_code(order_ctx* order, line_ctx* line) {
   char key[121];
   std::snprintf(key, sizeof key, "%-20.20s", line->line.product);
   ophdcon_rec header{};
-  return file_row_or_stop(FileRead(ophdcon_file, 1, "D", 1, key, 0, &header, 0), "ophdcon.m") ? -1 : 0;
+  // A company without configurations (no ophdcon.m) configures no product.
+  return optional_file_row_or_stop(FileRead(ophdcon_file, 1, "D", 1, key, 0, &header, 0), ophdcon_file, 1,
+                                   "ophdcon.m")
+             ? -1
+             : 0;
 }
 
 int config_header_step(order_ctx*, line_ctx* line, config_line_state* state) {

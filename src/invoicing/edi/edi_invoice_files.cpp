@@ -12,6 +12,7 @@
 #include "platform/core/run/paths.h"
 #include "platform/core/output/print.h"
 #include "platform/core/output/sysopen.h"
+#include "platform/screen/popups.h"
 #include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/access/row_access.h"
@@ -31,12 +32,20 @@ std::string in_edi_directory(const invoice_run& run, const std::string& name) {
   return path;
 }
 
-// Opens the day's table, creating it first when it cannot be opened.
+// Opens the day's table, creating it first when it is not there: the
+// handle, or the failure of the open or of the creation.
 int day_table(const std::string& path, const char* table, int size, const std::vector<KeyPair>& keys) {
   const int handle = dbi_genopen(path.c_str(), table, 2, 0, 0);
-  if (handle >= 0) return handle;
-  if (dbi_gencreate_keys(path.c_str(), table, 0, size, 0, 0, keys) < 0) return -1;
-  return dbi_genopen(path.c_str(), table, 2, 0, 0);
+  if (handle != dbstatus::missing) return handle;
+  const int created = dbi_gencreate_keys(path.c_str(), table, 0, size, 0, 0, keys);
+  return created < 0 ? created : dbi_genopen(path.c_str(), table, 2, 0, 0);
+}
+
+// Whether the table opened; false after "cannot_open" naming it.
+bool opened(int handle, const std::string& path) {
+  if (handle >= 0) return true;
+  fpopmsg("cannot_open", path.c_str(), 0);
+  return false;
 }
 
 void edi_invoice_files_close_handle(int& handle) {
@@ -112,15 +121,20 @@ void delete_details(invoice_run& run, const char* key_text) {
 
 }  // namespace
 
-void eo_files_open(invoice_run& run) {
+bool eo_files_open(invoice_run& run) {
   gettime(Getsyspdate(), Getsystime(), Getsysdate());
   const std::string day = eo_ddmmyy(Getsysdate());
-  run.h_eo_head = day_table(in_edi_directory(run, "eoH" + day), eo_head_table, eo_head_size,
-                            {{0, eo_order_key_length, true}, {12, 8, false}});
-  run.h_eo_det = day_table(in_edi_directory(run, "eoD" + day), eo_det_table, eo_det_size,
-                           {{0, eo_order_key_length, false}});
-  run.h_eostatic = dbi_open(in_edi_directory(run, "eostatic.m").c_str(), 0, 0, 0);
+  const std::string head = in_edi_directory(run, "eoH" + day), detail = in_edi_directory(run, "eoD" + day),
+                    partners = in_edi_directory(run, "eostatic.m");
+  run.h_eo_head = day_table(head, eo_head_table, eo_head_size, {{0, eo_order_key_length, true}, {12, 8, false}});
+  if (!opened(run.h_eo_head, head)) return false;
+  run.h_eo_det = day_table(detail, eo_det_table, eo_det_size, {{0, eo_order_key_length, false}});
+  if (!opened(run.h_eo_det, detail)) return false;
+  // Without the partners' table the documents go out without partner rows;
+  // one that is there but cannot be opened refuses the run.
+  run.h_eostatic = dbi_open(partners.c_str(), 0, 0, 0);
   run.eo_static_ok = run.h_eostatic >= 0 ? -1 : 0;
+  return run.h_eostatic == dbstatus::missing || opened(run.h_eostatic, partners);
 }
 
 void eo_files_close(invoice_run& run) {

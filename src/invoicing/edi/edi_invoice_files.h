@@ -6,9 +6,10 @@
 struct invoice_run;
 
 // Opens (creating when missing) the day's head and detail tables and opens
-// eostatic.m read-only (run.eo_static_ok). Called once at the run's start
-// when run.eo_on.
-void eo_files_open(invoice_run& run);
+// eostatic.m read-only (run.eo_static_ok), a company without it having no
+// partner rows. Called once at the run's start when run.eo_on; false after
+// "cannot_open" naming a table that failed.
+bool eo_files_open(invoice_run& run);
 // Closes the three tables.
 void eo_files_close(invoice_run& run);
 

@@ -56,9 +56,11 @@ int foreign_description_run(const char* warehouse, const char* product, const ch
                 language_code_width, language);
   stfdesc_rec row{};
   // A table that fails is no language without descriptions: the run ends
-  // rather than print the item in the wrong language.
-  if (!file_row_or_stop(FileRead(table_of(alt_table), foreign_descriptions_row_instance, "D", 1, key, 0, &row, 0),
-                        alt_table ? "afdesc.m" : "stfdesc.m"))
+  // rather than print the item in the wrong language. A company without the
+  // table describes its items in no other language.
+  if (!optional_file_row_or_stop(
+          FileRead(table_of(alt_table), foreign_descriptions_row_instance, "D", 1, key, 0, &row, 0),
+          table_of(alt_table), foreign_descriptions_row_instance, alt_table ? "afdesc.m" : "stfdesc.m"))
     return 0;
   if (short_out) std::snprintf(short_out, sizeof row.short_description, "%s", row.short_description);
   if (long_out) std::snprintf(long_out, sizeof row.long_description, "%s", row.long_description);

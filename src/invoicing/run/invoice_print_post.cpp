@@ -26,6 +26,7 @@
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/invoicing/edi/edi_invoice_files.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/run/invoice_run_steps.h"
 #include "src/invoicing/run/invoice_run_settings.h"
@@ -136,6 +137,7 @@ void log_header(const invoice_run& run) {
 
 // Refused before any order was touched: what was opened is closed again.
 int refuse(invoice_run& run, int result) {
+  if (run.eo_on) eo_files_close(run);
   invoice_run_remove_work_tables(run);
   invoice_run_release_start(run);
   return result;
@@ -159,7 +161,7 @@ int open_run(invoice_run& run, int ophead_handle) {
     return refuse(run, invoice_run_result::batch_locked);
   }
   if (invoice_run_create_work_tables(run) != 0) return refuse(run, invoice_run_result::refused);
-  invoice_run_open_edi(run);
+  if (!invoice_run_open_edi(run)) return refuse(run, invoice_run_result::refused);
   popdown();
   if (run.stock_on) {
     copy(run.page_def, run.page_def_default);

@@ -132,6 +132,7 @@ struct invoice_run {
   int h_mmi_memos = -1, h_mmi_queues = -1, h_mmi_customs = -1;
   std::string work_path;           // paths of the work tables, deleted at the end
   std::string batch_path;
+  std::string batch_lock;  // the run lock that holds the batch for the run
   std::string project_path;
   std::string fixed_asset_path;
   std::string nl_anal_path;

@@ -118,9 +118,7 @@ void batch_end(invoice_run& run) {
 
 }  // namespace
 
-void invoice_run_open_edi(invoice_run& run) {
-  if (run.eo_on) eo_files_open(run);
-}
+bool invoice_run_open_edi(invoice_run& run) { return !run.eo_on || eo_files_open(run); }
 
 int invoice_run_select_orders(invoice_run& run) {
   if (!run.instant) batch_selection(run);

@@ -9,8 +9,9 @@ struct invoice_run;
 // The program's one run state, cleared by each run.
 invoice_run& invoice_run_state();
 
-// The EDI tables of the run, when EDI invoicing is on.
-void invoice_run_open_edi(invoice_run& run);
+// The EDI tables of the run, when EDI invoicing is on: false after the
+// message of a table that failed.
+bool invoice_run_open_edi(invoice_run& run);
 
 // A batch run's consolidation and selection into the print-order list, then
 // the number-range check of every run: 0, or -1 after

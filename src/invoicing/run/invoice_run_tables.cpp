@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/core/storage/dbi.h"
 #include "platform/core/run/files.h"
@@ -10,7 +11,9 @@
 #include "platform/core/run/paths.h"
 #include "platform/core/run/run.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/globals/keys.h"
+#include "platform/globals/status.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"
@@ -62,19 +65,35 @@ std::string unique_name(const char* format, const std::string& directory) {
   return name;
 }
 
-void legal_paper_tables(invoice_run& run) {
-  if (!run.legal_paper) return;
-  run.h_lp_line = invoice_run_tables_open_in(run.op_dir, "opdetl.m", 1);
+// A table the run reads where the company has it. Not there, the handle
+// keeps the open's "missing" and the run goes on without its rows: a company
+// that never made the table has none of them. There but unreadable
+// (damaged, held as a whole): false after "cannot_open" naming it, so that
+// the run is refused rather than take it for a table without rows.
+bool open_optional(const std::string& directory, const char* table, int mode, int& handle) {
+  const std::string path = path_in(directory, table);
+  if (AOpen(path.c_str(), nullptr, mode, &handle, 0, 0) >= 0 || handle == dbstatus::missing) return true;
+  fpopmsg("cannot_open", path.c_str(), 0);
+  return false;
+}
+
+bool legal_paper_tables(invoice_run& run) {
+  if (!run.legal_paper) return true;
   const std::string common = SysKeyExists("CEFILESDD") ? SysKeyValue("CEFILESDD", "10") : "";
-  run.h_cerephl = invoice_run_tables_open_in(common, "cerephl.m", 1);
-  run.h_cerepdl = invoice_run_tables_open_in(common, "cerepdl.m", 1);
-  // The customers' own contra codes (a company without the table has none).
-  run.h_tax_exempt = invoice_run_tables_open_in(common, "cetaxex.m", 0);
+  // The customers' own contra codes are in cetaxex.m.
+  if (!open_optional(run.op_dir, "opdetl.m", 1, run.h_lp_line) ||
+      !open_optional(common, "cerephl.m", 1, run.h_cerephl) || !open_optional(common, "cerepdl.m", 1, run.h_cerepdl) ||
+      !open_optional(common, "cetaxex.m", 0, run.h_tax_exempt))
+    return false;
   run.lp_rep_flag = -1;
-  if (run.h_cerepdl < 0) return;
+  if (run.h_cerepdl < 0) return true;
   char row[cerepdl_row] = {};
   char key[121] = "";
-  if (dbi_read(run.h_cerepdl, 4, key, 1, 0, row, sizeof row) >= 0 && row[91] == '9') run.lp_rep_flag = 0;
+  const int status = dbi_read(run.h_cerepdl, 4, key, 1, 0, row, sizeof row);
+  if (status >= 0 && row[91] == '9') run.lp_rep_flag = 0;
+  if (status >= 0 || dbstatus::no_row(status)) return true;
+  fpopmsg("cannot_open", path_in(common, "cerepdl.m").c_str(), 0);
+  return false;
 }
 
 int schedule_tables(invoice_run& run) {
@@ -95,21 +114,6 @@ int schedule_tables(invoice_run& run) {
     }
   }
   return 0;
-}
-
-// The batch table is held through the lock of its one row, taken for the
-// whole run (the lock goes with the handle, or with the process).
-bool batch_row_held(int handle, const char* batch_name) {
-  char row[batch_row_size] = {};
-  std::snprintf(row, work_key_size + 1, "%-28.28s", batch_name);
-  char key[121] = {};
-  std::memcpy(key, row, work_key_size);
-  if (dbi_read(handle, 1, key, 1, 0, nullptr, 0) == -2) {
-    // Another run may make the row at the same moment: its row serves.
-    const int written = dbi_write(handle, row, batch_row_size, 0);
-    if (written < 0 && written != -3) return false;
-  }
-  return dbi_read(handle, 1, key, 1, 1, row, batch_row_size) >= 0;
 }
 
 }  // namespace
@@ -176,40 +180,42 @@ int invoice_run_open_headers(invoice_run& run, bool exclusive) {
 }
 
 int invoice_run_open_tables(invoice_run& run) {
-  if (run.legal_paper && run.own_ophead) run.h_lp_head = invoice_run_tables_open_in(run.op_dir, "opheadl.m", 1);
-  legal_paper_tables(run);
+  if (run.legal_paper && run.own_ophead && !open_optional(run.op_dir, "opheadl.m", 1, run.h_lp_head)) return -1;
+  if (!legal_paper_tables(run)) return -1;
   run.h_opdet = invoice_run_tables_open_in(run.op_dir, "opdet.m", 1);
   if (needed(run.h_opdet, path_in(run.op_dir, "opdet.m")) != 0) return -1;
   run.h_slcust = invoice_run_tables_open_in(run.sl_dir, "slcust.m", 1);
   if (needed(run.h_slcust, path_in(run.sl_dir, "slcust.m")) != 0) return -1;
-  if (run.indian_legal_paper) run.h_currency = invoice_run_tables_open_in(SysKeyValue("CEFILESDD", "10"), "cencur.m", 0);
+  const std::string common = SysKeyValue("CEFILESDD", "10");
+  if (run.indian_legal_paper && !open_optional(common, "cencur.m", 0, run.h_currency)) return -1;
   if (schedule_tables(run) != 0) return -1;
-  if (run.stock_on) run.h_stock = invoice_run_tables_open_in(run.st_dir, "stock.m", 1);
-  run.h_opserv = invoice_run_tables_open_in(run.op_dir, "opserv.m", 1);
-  if (run.sl_post) run.h_vat_register = invoice_run_tables_open_in(SysKeyValue("CEFILESDD", "10"), "ceregs.m", 1);
-  if (UsingDA0282()) run.h_oporigx = invoice_run_tables_open_in(run.op_dir, "oporigx.m", 1);
-  if (UsingDA0277()) run.h_opsect = invoice_run_tables_open_in(run.op_dir, "opsect.m", 1);
+  if (run.stock_on && !open_optional(run.st_dir, "stock.m", 1, run.h_stock)) return -1;
+  if (!open_optional(run.op_dir, "opserv.m", 1, run.h_opserv)) return -1;
+  if (run.sl_post && !open_optional(common, "ceregs.m", 1, run.h_vat_register)) return -1;
+  if (UsingDA0282() && !open_optional(run.op_dir, "oporigx.m", 1, run.h_oporigx)) return -1;
+  if (UsingDA0277() && !open_optional(run.op_dir, "opsect.m", 1, run.h_opsect)) return -1;
   return 0;
 }
 
 int invoice_run_take_batch(invoice_run& run) {
   run.batch_path = path_in(run.work_dir, (std::string(run.batch_name) + ".t").c_str());
+  // One run of a batch at a time among all the company's, whichever its
+  // machine or work directory: a run lock on the batch table's name.
+  const std::string lock = "invoice batch " + std::filesystem::path(run.batch_path).filename().string();
+  const int locked = dbi_run_lock(lock.c_str(), 1);
+  if (locked == dbstatus::table_held) fpopmsg("batch_locked", run.batch_name, 0);
   int handle = -1;
-  if (AOpen(run.batch_path.c_str(), nullptr, 2, &handle, 0, 0) < 0 && *Geterrcode() != -6 &&
+  if (locked == dbstatus::ok && AOpen(run.batch_path.c_str(), nullptr, 2, &handle, 0, 0) < 0 &&
       dbi_create(run.batch_path.c_str(), 0, batch_row_size, 0, 1, 0, work_key_size) >= 0)
     handle = open_path(run.batch_path, 2);
-  if (*Geterrcode() == -6 || (handle >= 0 && !batch_row_held(handle, run.batch_name))) {
-    fpopmsg("batch_locked", run.batch_name, 0);
-    close_handle(handle);
-    run.batch_path.clear();
-    return 1;
-  }
   if (handle < 0) {
-    fpopmsg("cannot_open", run.batch_path.c_str(), 0);
+    if (locked != dbstatus::table_held) fpopmsg("cannot_open", run.batch_path.c_str(), 0);
+    if (locked == dbstatus::ok) dbi_run_unlock(lock.c_str());
     run.batch_path.clear();
     return 1;
   }
   run.h_batch = handle;
+  run.batch_lock = lock;
   return 0;
 }
 
@@ -236,7 +242,7 @@ int invoice_run_create_work_tables(invoice_run& run) {
       return -1;
     }
   }
-  if (run.nl_anal) run.h_slanal = invoice_run_tables_open_in(run.sl_dir, "slanal.m", 1);
+  if (run.nl_anal && !open_optional(run.sl_dir, "slanal.m", 1, run.h_slanal)) return -1;
   return 0;
 }
 
@@ -246,6 +252,8 @@ void invoice_run_remove_work_tables(invoice_run& run) {
   remove_work(run.h_fixed_asset, run.fixed_asset_path);
   remove_work(run.h_work, run.work_path);
   remove_work(run.h_batch, run.batch_path);
+  if (!run.batch_lock.empty()) dbi_run_unlock(run.batch_lock.c_str());
+  run.batch_lock.clear();
   remove_work(run.h_project, run.project_path);
 }
 

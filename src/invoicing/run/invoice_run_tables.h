@@ -20,15 +20,18 @@ int invoice_run_open_headers(invoice_run& run, bool exclusive);
 // the run. 0, or -1 after the pop-up of a missing schedule table.
 int invoice_run_open_tables(invoice_run& run);
 
-// The batch lock: the batch table opened exclusively, created when missing.
-// 0; 1 after "batch_locked" (another run holds it) or "cannot_open".
+// The batch lock: a run lock on the batch's name among all the company's
+// runs, and its batch table opened, created when missing (one a stopped
+// run left is taken over). 0; 1 after "batch_locked" (another live run
+// holds it) or "cannot_open".
 int invoice_run_take_batch(invoice_run& run);
 
 // The run's work tables (invoice rows; project, fixed-asset and nominal
 // analysis rows when in use). 0, or -1 after "cannot_open".
 int invoice_run_create_work_tables(invoice_run& run);
 
-// Closes and deletes the work tables and the batch table.
+// Closes and deletes the work tables and the batch table, and lets the
+// batch go.
 void invoice_run_remove_work_tables(invoice_run& run);
 
 // Closes every table the run opened itself (the caller's ophead.m of an

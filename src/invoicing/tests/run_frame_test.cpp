@@ -8,12 +8,14 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/core/run/appstate.h"
 #include "platform/core/storage/dbi.h"
 #include "src/invoicing/run/invoice_print_post.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/run/invoice_run_steps.h"
+#include "src/invoicing/run/invoice_run_tables.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
@@ -45,8 +47,12 @@ table slcust.m
 )" + extra;
 }
 
-// The work directory the run keeps its work tables and batch table in.
-void make_work_dir(const fixture::RunCompany& company) { std::filesystem::create_directories(company.file("wk")); }
+// The directories the run keeps its work tables and batch table in, and
+// its EDI tables.
+void make_work_dir(const fixture::RunCompany& company) {
+  std::filesystem::create_directories(company.file("wk"));
+  std::filesystem::create_directories(company.file("eo"));
+}
 
 std::string without_stock() { return "system ST_INSTAL \"NO\"\n"; }
 
@@ -142,33 +148,72 @@ TEST(InvoiceRunFrame, AnOrderTableThatCannotBeOpenedRefusesTheRun) {
   }
 }
 
-// A running batch holds its batch table's row: a second run of the batch
-// (another process) is refused and leaves the table; once the first lets
-// go the batch runs.
-TEST(InvoiceRunFrame, ASecondRunOfTheSameBatchFindsItLocked) {
-  fixture::RunCompany company(company_text(without_stock()), "run-locked", {}, "<ENTER>\n");
-  make_work_dir(company);
-  const std::string batch_table = company.file("wk/sb0001.t");
-  int held = -1;
-  const auto hold = [&] {
-    ASSERT_GE(dbi_create(batch_table.c_str(), 0, 1738, 0, 1, 0, 28), 0);
-    held = dbi_open(batch_table.c_str(), 2, 0, 0);
-    char row[1738] = {};
-    std::snprintf(row, 29, "%-28.28s", "SB0001");
-    ASSERT_GE(dbi_write(held, row, sizeof row, 0), 0);
-    char key[121] = {};
-    std::memcpy(key, row, 28);
-    ASSERT_GE(dbi_read(held, 1, key, 1, 1, row, sizeof row), 0);
+// A table the run reads where the company has it: absent, the run goes on
+// without its rows; there but unreadable, it refuses the run naming the
+// table rather than take it for one without rows.
+TEST(InvoiceRunFrame, AnOptionalTableRefusesTheRunUnreadableNotAbsent) {
+  struct Case {
+    const char* table;
+    std::string settings;
+    std::vector<std::string> features;
   };
-  const auto let_go = [&](char) { dbi_close(held, 0); };
-  const int child = fixture::with_row_held(hold, let_go, [&] {
-    if (run_batch(write_params(company)) != invoice_run_result::batch_locked) return 1;
-    if (!fixture::table_exists(batch_table)) return 2;
-    fixture::ask_holder('c');
-    if (run_batch(write_params(company)) != invoice_run_result::completed) return 3;
-    return fixture::table_exists(batch_table) ? 4 : 0;
-  });
-  EXPECT_EQ(child, 0);
+  const std::string counters = "system SLLASTVPI \"0\"\nsystem SLLASTVPC \"0\"\n";
+  const std::string edi = "system EO_INSTAL \"YES\"\nsystem EOSOPINV \"YES\"\nsystem EOFILESDD \"eo/\"\n";
+  const Case cases[] = {
+      {"op/opserv.m", without_stock(), {}},
+      {"op/oporigx.m", without_stock(), {"DA0282"}},
+      {"op/opsect.m", without_stock(), {"DA0282", "DA0277"}},
+      {"ce/ceregs.m", without_stock() + "system OPSLPOST \"YES\"\n" + counters, {}},
+      {"st/stock.m", "", {}},
+      {"eo/eostatic.m", without_stock() + edi, {}},
+  };
+  for (const Case& c : cases) {
+    for (const bool damaged : {true, false}) {
+      SCOPED_TRACE(std::string(c.table) + (damaged ? " damaged" : " absent"));
+      // The page definition a run with stock asks for is accepted as it stands.
+      fixture::RunCompany company(company_text(c.settings), "run-optional", c.features, "<F9>\n<ENTER>\n<ENTER>\n");
+      make_work_dir(company);
+      const std::string params = write_params(company);
+      if (damaged) ASSERT_TRUE(fixture::damage_table(company.file(c.table)));
+      else fixture::remove_table(company.file(c.table));
+      const int result = run_batch(params);
+      const bool named = company.capture().find(std::string(c.table) + " cannot be opened") != std::string::npos;
+      EXPECT_EQ(result, damaged ? invoice_run_result::refused : invoice_run_result::completed) << company.capture();
+      EXPECT_EQ(named, damaged) << company.capture();
+      EXPECT_FALSE(fixture::table_exists(company.file("wk/sb0001.t")));
+    }
+  }
+}
+
+// A running batch is held among all the company's runs: a second run of
+// the batch (another process, whichever work directory the holder works
+// in) is refused and leaves the table; once the first lets go the batch
+// runs.
+TEST(InvoiceRunFrame, ASecondRunOfTheSameBatchFindsItLocked) {
+  for (const char* holder_directory : {"wk/", "wk2/"}) {
+    SCOPED_TRACE(holder_directory);
+    fixture::RunCompany company(company_text(without_stock()), "run-locked", {}, "<ENTER>\n");
+    make_work_dir(company);
+    std::filesystem::create_directories(company.file("wk2"));
+    const std::string batch_table = company.file(std::string(holder_directory) + "sb0001.t");
+    invoice_run holder_run;
+    std::snprintf(holder_run.batch_name, sizeof holder_run.batch_name, "%s", "SB0001");
+    holder_run.work_dir = company.file(holder_directory);
+    dbi_close(-1, 0);
+    fixture::OtherProcess holder({[&] { return invoice_run_take_batch(holder_run); },
+                                  [&] {
+                                    invoice_run_remove_work_tables(holder_run);
+                                    return 0;
+                                  }});
+    ASSERT_EQ(holder.run(0), 0);
+    EXPECT_EQ(run_batch(write_params(company)), invoice_run_result::batch_locked);
+    EXPECT_TRUE(fixture::table_exists(batch_table));
+    EXPECT_NE(company.capture().find("Batch SB0001 is being invoiced by another run"), std::string::npos)
+        << company.capture();
+    holder.run(1);
+    EXPECT_EQ(run_batch(write_params(company)), invoice_run_result::completed) << company.capture();
+    EXPECT_FALSE(fixture::table_exists(company.file("wk/sb0001.t")));
+  }
 }
 
 TEST(InvoiceRunFrame, LeavingThePageDefinitionAbandonsTheRun) {

@@ -39,9 +39,13 @@ bool contract_comments_to_po(const char* order, const char* contract) {
   char key[121];
   std::snprintf(key, sizeof key, "%sC", wanted);
   poschddm_rec index{};
-  for (bool found = file_row_or_stop(FileReadFrom(poschddm_file, order_lines_instance, 2, key, &index), "poschddm.m");
+  // A company without the contracts' index (no poschddm.m) has no comments to carry.
+  const auto read = [](int result) {
+    return optional_file_row_or_stop(result, poschddm_file, order_lines_instance, "poschddm.m");
+  };
+  for (bool found = read(FileReadFrom(poschddm_file, order_lines_instance, 2, key, &index));
        found && std::memcmp(index.contract, wanted, sizeof index.contract) == 0 && index.line_type == 'C';
-       found = file_row_or_stop(FileRead(poschddm_file, order_lines_instance, "N", 2, key, 0, &index, 0), "poschddm.m")) {
+       found = read(FileRead(poschddm_file, order_lines_instance, "N", 2, key, 0, &index, 0))) {
     char line_key[121];
     contract_line_key(line_key, wanted, index.line_no);
     poschedd_rec line{};

@@ -279,6 +279,31 @@ TEST(MrpOrderRaising, ATableThatFailsStopsTheRunNamed) {
   EXPECT_EQ(std::string(SysKeyValue("POLASTORD", "00")), "999999");
 }
 
+// A table the run reads where the company has it (the suppliers' EC
+// details): absent, the orders are raised without it; there but
+// unreadable, the run stops failed naming it, and raises nothing.
+TEST(MrpOrderRaising, AnOptionalTableStopsTheRunWhenUnreadableNotWhenAbsent) {
+  for (const char* table : {"pl/plsuppe.m"}) {
+    for (const bool damaged : {true, false}) {
+      SCOPED_TRACE(std::string(table) + (damaged ? " damaged" : " absent"));
+      const fixture::RunCompany company(raising_company_text(), "raise_optional");
+      if (damaged) {
+        ASSERT_TRUE(fixture::damage_table(company.file(table)));
+      } else {
+        fixture::remove_table(company.file(table));
+      }
+      const fixture::ProgramRun run = raising_batch(company, kPurchaseKeys);
+      EXPECT_EQ(run.status, damaged ? 1 : 0) << run.output << run.capture;
+      const bool named = (run.capture + run.output).find(std::string(table).substr(3)) != std::string::npos;
+      EXPECT_EQ(named, damaged) << run.output << run.capture;
+      if (damaged) {
+        ASSERT_TRUE(fixture::mend_table(company.file(table)));
+      }
+      EXPECT_EQ(raising_rows<pohead_rec>(pohead_file).size(), damaged ? 0u : 2u);
+    }
+  }
+}
+
 // With planned texts carried over ("MRVERSION" "1") and no order-text
 // table, a text that cannot be carried over takes its order back: no
 // header stands without its line, and the planned records stay.

@@ -18,7 +18,7 @@
 #include "platform/core/run/paths.h"
 #include "platform/core/output/print.h"
 #include "platform/core/run/run.h"
-#include "platform/core/output/sysopen.h"
+#include "src/datafile/access/system_log_after.h"
 #include "platform/globals/globals.h"
 #include "src/assets/upper_calls.h"
 #include "src/datafile/access/told_after.h"
@@ -154,15 +154,28 @@ void kept_file_write(nl_posting_run& run, LinkedList* list) {
   if (!written) posting_error_line(run, posting_text("kept_file_not_written", run.file_name.c_str()));
 }
 
-// Work tables a caller's open transaction still held when their posting
-// ended; dropped at the next posting.
+// Work tables still held when their posting ended, and held again once the
+// caller's transaction had ended; dropped at the next posting.
 std::vector<std::string>& work_tables_left() {
   static std::vector<std::string> left;
   return left;
 }
 
+// Once the caller's transaction has ended: the work tables it held.
+void work_tables_drop_after(const char*, const std::vector<const char*>& paths) {
+  for (const char* path : paths)
+    if (dbi_drop(path, 0, 0) == dbstatus::table_held) work_tables_left().push_back(path);
+}
+
+// A posting inside a caller's open transaction cannot drop its work table,
+// which the transaction holds: it is dropped once that transaction has
+// ended, committed or rolled back.
 void work_table_drop(const std::string& path) {
-  if (dbi_drop(path.c_str(), 0, 0) == dbstatus::table_held) work_tables_left().push_back(path);
+  if (dbi_drop(path.c_str(), 0, 0) != dbstatus::table_held) return;
+  if (dbi_in_transaction())
+    tell_after_transaction_list("", {path}, work_tables_drop_after);
+  else
+    work_tables_left().push_back(path);
 }
 
 void work_tables_left_drop() {
@@ -200,7 +213,7 @@ struct posting_files {
     if (!keep_file && !run.trace && !run.file_name.empty()) std::remove(rmc(run.file_name.c_str()));
     if (run.trace) std::fclose(run.trace);
     if (run.log) {
-      sysclose(run.log);
+      system_log_close(run.log);
       run.log = nullptr;
     }
   }
@@ -348,8 +361,8 @@ int failed(nl_posting_run& run, failure_point point, LinkedList* list = nullptr)
 
 bool open_work_table(nl_posting_run& run) {
   work_tables_left_drop();
-  // One name a posting: a posting inside a caller's transaction leaves its
-  // work table to be dropped once that transaction has ended.
+  // One name a posting: the work table of a posting inside a caller's
+  // transaction is dropped only once that transaction has ended.
   static int postings = 0;
   char name[40];
   std::snprintf(name, sizeof name, "nle%d_%d", uniqueno(), ++postings);
@@ -391,7 +404,7 @@ int posting_routine(const char* file_name, const char* journal_number, const cha
   run.vote = option && std::strcmp(option, "V") == 0;
   const char* debug = std::getenv("DEBUG");
   if (debug && debug[0] == 'Y') run.trace = topen("NL.debug", "w", 0);
-  run.log = sysopen();
+  run.log = system_log_open();
   log_block(run, "integration", "posting_time", Getsystime(), "posting_date", Getsysdate());
   posting_files files{run};
   files.keep_file = true;

@@ -60,7 +60,7 @@ bool group_test_file_open(const std::string& name) {
 
 TEST(GroupEnquiry, AnEmptyGroupShowsNoScreen) {
   fixture::RunCompany company(group_test_company(), "group_empty", std::vector<std::string>{}, "<ENTER>\n");
-  transaction_group_enquiry("G000000099", -1);
+  transaction_group_enquiry("G000000099", currency_file(1, 0));
   EXPECT_NE(company.capture().find("There are no transactions in group G000000099"), std::string::npos)
       << company.capture();
   EXPECT_EQ(company.capture().find("Transaction group"), std::string::npos) << company.capture();
@@ -71,7 +71,7 @@ TEST(GroupEnquiry, AnEmptyGroupShowsNoScreen) {
 TEST(GroupEnquiry, PagesCurrenciesAndThePrint) {
   fixture::RunCompany company(group_test_company(), "group_pages", std::vector<std::string>{},
                               "<F6>\n<ENTER>\n<F11>\n<F11>\n<F11>\n<F10>\n<F1>\n");
-  transaction_group_enquiry("G000000001", -1);
+  transaction_group_enquiry("G000000001", currency_file(1, 0));
   const std::string screens = company.capture();
   EXPECT_NE(screens.find("This is the last page"), std::string::npos) << screens;
   EXPECT_NE(screens.find("F10 Print  F11 Currency"), std::string::npos) << screens;
@@ -124,7 +124,7 @@ TEST(GroupEnquiry, EachModeShowsItsCurrencysDecimals) {
 TEST(GroupEnquiry, OnlyAJournalLineHasANote) {
   fixture::RunCompany company(group_test_company() + "table cegtext.m\n", "group_notes",
                               std::vector<std::string>{"DA0583"}, "<DOWN><F8>\n<ENTER>\n<F1>\n");
-  transaction_group_enquiry("G000000001", -1);
+  transaction_group_enquiry("G000000001", currency_file(1, 0));
   EXPECT_NE(company.capture().find("Only journal lines have notes"), std::string::npos) << company.capture();
 }
 

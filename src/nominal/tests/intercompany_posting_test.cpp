@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include "platform/core/run/run.h"
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/output/sysopen.h"
 #include "platform/core/run/companies.h"
@@ -305,7 +306,7 @@ TEST(InterCompanyPosting, AMissingPairFailsTheBatchNamingItsLine) {
 // name) fails the batch with the file and the failure named.
 TEST(InterCompanyPosting, AWorkFileThatCannotBeWrittenIsNamedWithItsFailure) {
   fixture::RunCompany company(interco_ledger + interco_pair_ab, "nl_interco_full");
-  const std::string work = "epst" + std::to_string(getpid()) + ".t";
+  const std::string work = "epst" + std::to_string(uniqueno()) + ".t";
   std::filesystem::create_symlink("/dev/full", work);
   const std::string file = interco_posting_file({{"BB-4000-10", 100.0}, {"AA-5000-10", -100.0}});
   EXPECT_EQ(nl_post_batch(file.c_str(), ""), -1);

@@ -1,4 +1,8 @@
-// The invoicing lock "OPINVLOCK": taking and giving back places.
+// The invoicing lock "OPINVLOCK": taking and giving back places. Who holds
+// a place is a run lock of the company's ("invoicing lock OPINVLOCK"),
+// shared by invoice-entry runs or held by one exclusive holder, gone with
+// the process that held it on whichever machine; the record says how many
+// share it and who holds it, for the refusals.
 #include "src/orderentry/invoice/invoice_entry_lock.h"
 
 #include <cstdio>
@@ -21,8 +25,8 @@
 
 namespace {
 
-bool place_held = false;
 bool release_registered = false;
+constexpr const char* invoicing_run_lock = "invoicing lock OPINVLOCK";
 
 bool shared_request(const char* mode) { return mode && mode[0] == 'L'; }
 
@@ -62,6 +66,21 @@ int read_lock_record(int sysdir, sysdir_rec* record) {
   }
 }
 
+// The refusal: by invoice-entry runs sharing the lock, or by its exclusive
+// holder, named by the record.
+void show_refusal(const sysdir_rec& record, const char* mode, bool by_sharers) {
+  char what[64];
+  if (by_sharers) {
+    std::snprintf(what, sizeof what, "%-15s", fmsg("invoice_entry", 0));
+    fpopmsg("inv_key_locked", what, 0);
+    return;
+  }
+  std::snprintf(what, sizeof what, "%-15s", fmsg("invoicing", 0));
+  const std::string user = state_field(record, 10, 8);
+  const std::string device = state_field(record, 18, 12);
+  fpopmsg(mode && mode[0] == 'E' ? "inv_key_locked1" : "inv_key_locked", what, user.c_str(), device.c_str(), 0);
+}
+
 }  // namespace
 
 int invoice_lock_level(sysdir_rec* record, const char* mode, int sysdir) {
@@ -76,18 +95,24 @@ int invoice_lock_level(sysdir_rec* record, const char* mode, int sysdir) {
   }
   if (level != invoice_lock::refused) return level;
   dbi_unlock(sysdir, 0);
-  char what[64];
-  if (begins_with(state, "LOCK")) {
-    std::snprintf(what, sizeof what, "%-15s", fmsg("invoice_entry", 0));
-    fpopmsg("inv_key_locked", what, 0);
-  } else {
-    std::snprintf(what, sizeof what, "%-15s", fmsg("invoicing", 0));
-    const std::string user = state_field(*record, 10, 8);
-    const std::string device = state_field(*record, 18, 12);
-    fpopmsg(mode && mode[0] == 'E' ? "inv_key_locked1" : "inv_key_locked", what, user.c_str(), device.c_str(), 0);
-  }
+  show_refusal(*record, mode, begins_with(state, "LOCK"));
   return level;
 }
+
+namespace {
+
+// A request another live run's place refuses: the record (read without its
+// lock) names who holds it; one that does not yet (its holder is writing
+// it) gives the refusal without a name.
+int refuse_held(int sysdir, sysdir_rec* record, const char* mode) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", invoice_lock_key);
+  if (ARead(sysdir, readmode::exact, key, 1, 0, record, sizeof *record) < 0) std::memset(record, 0, sizeof *record);
+  if (invoice_lock_level(record, mode, sysdir) != invoice_lock::refused) show_refusal(sysdir_rec{}, mode, false);
+  return -1;
+}
+
+}  // namespace
 
 void invoice_lock_state(sysdir_rec* record, const char* mode) {
   if (!shared_request(mode)) {
@@ -104,38 +129,37 @@ void invoice_lock_state(sysdir_rec* record, const char* mode) {
 }
 
 int take_invoice_entry_lock(int sysdir, sysdir_rec* record, const char* mode) {
-  if (place_held) return 0;
+  if (invoice_entry_lock_held()) return 0;
+  const bool shared = shared_request(mode);
+  const int locked = dbi_run_lock(invoicing_run_lock, shared ? 0 : 1);
+  if (locked == dbstatus::table_held) return refuse_held(sysdir, record, mode);
+  if (locked < 0) {
+    oi_system_error(locked);
+    return -1;
+  }
+  const auto refused = [](int status) {
+    dbi_run_unlock(invoicing_run_lock);
+    if (status == dbstatus::locked) fpopmsg("record_locked", invoice_lock_key, 0);  // held past the wait
+    else oi_system_error(status);
+    return -1;
+  };
+  const int others = shared ? dbi_run_lock_others(invoicing_run_lock) : 0;
+  if (others < 0) return refused(others);
   const int status = read_lock_record(sysdir, record);
-  int level = invoice_lock::free_to_take;
-  if (status == dbstatus::missing) {
+  if (status < 0 && status != dbstatus::missing) return refused(status);
+  const bool found = status != dbstatus::missing;
+  if (!found) {
     std::memset(record, 0, sizeof *record);
     std::snprintf(record->key_name, sizeof record->key_name, "%s", invoice_lock_key);
-    invoice_lock_state(record, mode);
     std::snprintf(record->text, sizeof record->text, "%-50.50s", fmsg("oplock_msg", 0));
-    const int written = AWrite(sysdir, record, sizeof *record, 0);
-    if (written < 0) {
-      oi_system_error(written);
-      return -1;
-    }
-  } else if (status == dbstatus::locked) {  // held past the wait: the run cannot start
-    fpopmsg("record_locked", invoice_lock_key, 0);
-    return -1;
-  } else if (status < 0) {
-    oi_system_error(status);
-    return -1;
-  } else {
-    level = invoice_lock_level(record, mode, sysdir);
-    if (level == invoice_lock::refused) return -1;
-    invoice_lock_state(record, mode);
-    const int rewritten = ARewrite(sysdir, record, sizeof *record, 1);
-    if (rewritten < 0) {
-      dbi_unlock(sysdir, 0);
-      oi_system_error(rewritten);
-      return -1;
-    }
   }
-  dbi_unlock(sysdir, 0);
-  place_held = true;
+  // No other live run holds a place: what the record says is of runs that
+  // have ended (killed, their machine gone).
+  if (!others) set_state(record, "");
+  invoice_lock_state(record, mode);
+  const int written = found ? ARewrite(sysdir, record, sizeof *record, 1) : AWrite(sysdir, record, sizeof *record, 0);
+  if (found) dbi_unlock(sysdir, 0);
+  if (written < 0) return refused(written);
   if (!release_registered) {
     onfinish(1, release_invoice_entry_lock);
     release_registered = true;
@@ -144,10 +168,12 @@ int take_invoice_entry_lock(int sysdir, sysdir_rec* record, const char* mode) {
 }
 
 void release_invoice_entry_lock() {
-  if (!place_held) return;
-  place_held = false;
+  if (!invoice_entry_lock_held()) return;
   int sysdir = -1;
-  if (AOpen(sysdir_path(), nullptr, 2, &sysdir, 0, 0) < 0 || sysdir < 0) return;
+  if (AOpen(sysdir_path(), nullptr, 2, &sysdir, 0, 0) < 0 || sysdir < 0) {
+    dbi_run_unlock(invoicing_run_lock);
+    return;
+  }
   sysdir_rec record{};
   const int read = read_lock_record(sysdir, &record);
   if (read < 0 && read != dbstatus::missing)
@@ -155,19 +181,22 @@ void release_invoice_entry_lock() {
                   read == dbstatus::locked ? invoice_lock_key : std::to_string(read).c_str(), 0),
              nullptr);
   if (read >= 0) {
+    // A count is kept while other live runs share the place.
+    const int others = dbi_run_lock_others(invoicing_run_lock);
     const long count = begins_with(record.value, "LOCK") ? std::atol(state_field(record, 10, 8).c_str()) - 1 : 0;
-    if (count > 0) {
+    if (others > 0 && count > 0) {
       set_shared_count(&record, count);
     } else {
       set_state(&record, "");
     }
     // The run is ending: a place that cannot be given back is said in the
     // log, the record left as it was.
-    if (const int status = ARewrite(sysdir, &record, sizeof record, 1); status < 0)
-      printlog(fmsg("system_error", std::to_string(status).c_str(), 0), nullptr);
+    const int status = others < 0 ? others : ARewrite(sysdir, &record, sizeof record, 1);
+    if (status < 0) printlog(fmsg("system_error", std::to_string(status).c_str(), 0), nullptr);
     dbi_unlock(sysdir, 0);
   }
   dbi_close(sysdir, 0);
+  dbi_run_unlock(invoicing_run_lock);
 }
 
-bool invoice_entry_lock_held() { return place_held; }
+bool invoice_entry_lock_held() { return dbi_run_lock_held(invoicing_run_lock) != 0; }

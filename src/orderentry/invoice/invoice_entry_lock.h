@@ -1,5 +1,6 @@
-// The invoicing lock: the system record "OPINVLOCK" that says whether
-// invoicing is free, shared by invoice-entry runs, or held exclusively.
+// The invoicing lock: a run lock of the company's, shared by invoice-entry
+// runs or held exclusively, and the system record "OPINVLOCK" that says by
+// whom.
 #pragma once
 
 #include "platform/core/run/sysrec.h"
@@ -26,8 +27,8 @@ int invoice_lock_level(sysdir_rec* record, const char* mode, int sysdir);
 // Writes the state a granted request leaves into the record.
 void invoice_lock_state(sysdir_rec* record, const char* mode);
 
-// Gives this run's place back: one sharer fewer, or free. Does nothing
-// when this run holds no place.
+// Gives this run's place back: one sharer fewer, or free when no other live
+// run shares it. Does nothing when this run holds no place.
 void release_invoice_entry_lock();
 
 // Whether this run holds a place.

@@ -1,5 +1,6 @@
-// The invoicing lock "OPINVLOCK": places taken and given back, refusals of
-// an exclusive holder, and the end-of-run release acting once per place.
+// The invoicing lock "OPINVLOCK": places taken and given back by runs alive
+// in processes of their own, refusals of an exclusive holder, places left
+// by runs that ended, and the end-of-run release acting once per place.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,10 +12,13 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/orderentry/invoice/invoice_entry_lock.h"
+#include "src/orderentry/tests/invoicing_lock_runs.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
+
+using namespace invoicing_lock_runs;
 
 std::string lock_state() {
   sysdir_rec row{};
@@ -29,10 +33,7 @@ std::string lock_text() {
   return std::string(row.text, strnlen(row.text, sizeof row.text));
 }
 
-int take(const char* mode = "LOCK") {
-  sysdir_rec record{};
-  return take_invoice_entry_lock(SysDirHandle(1, 2), &record, mode);
-}
+int take(const char* mode = "LOCK") { return invoicing_lock_runs::take_place(mode); }
 
 std::string fixture_with_state(const std::string& state) {
   return "system OPINVLOCK \"" + state + "\"\n";
@@ -54,7 +55,12 @@ TEST(InvoiceEntryLock, FirstRunCreatesTheRecordAndItsReleaseFreesIt) {
 
 TEST(InvoiceEntryLock, SharersCountUpAndDown) {
   // Two other runs share the lock; this run joins as the third.
-  fixture::RunCompany company(fixture_with_state("LOCK             2"), "invlock-count");
+  fixture::RunCompany company("", "invlock-count");
+  const auto first = other_run();
+  const auto second = other_run();
+  ASSERT_EQ(first->run(take_shared), 0);
+  ASSERT_EQ(second->run(take_shared), 0);
+  EXPECT_EQ(lock_state(), "LOCK             2");
   ASSERT_EQ(take(), 0);
   EXPECT_EQ(lock_state(), "LOCK             3");
   // A second take in the same run holds no second place.
@@ -65,11 +71,21 @@ TEST(InvoiceEntryLock, SharersCountUpAndDown) {
   // The end-of-run release after the cycle's release lowers nothing more.
   release_invoice_entry_lock();
   EXPECT_EQ(lock_state(), "LOCK             2");
+  first->run(give_back);
+  EXPECT_EQ(lock_state(), "LOCK             1");
+  second->run(give_back);
+  EXPECT_EQ(lock_state(), "");
 }
 
 TEST(InvoiceEntryLock, AnExclusiveHolderRefusesASharedPlace) {
-  fixture::RunCompany company(fixture_with_state("EXCLUSIVE JSMITH  tty7        "), "invlock-exclusive", {},
-                              "<ENTER>\n");
+  fixture::RunCompany company("", "invlock-exclusive", {}, "<ENTER>\n");
+  setenv("CYCLOR_USER", "JSMITH", 1);
+  setenv("CYCLOR_DEVICE", "tty7", 1);
+  const auto holder = other_run();
+  unsetenv("CYCLOR_USER");
+  unsetenv("CYCLOR_DEVICE");
+  ASSERT_EQ(holder->run(take_exclusive), 0);
+  EXPECT_EQ(lock_state(), "EXCLUSIVE JSMITH  tty7        ");
   EXPECT_EQ(take(), -1);
   EXPECT_FALSE(invoice_entry_lock_held());
   EXPECT_EQ(lock_state(), "EXCLUSIVE JSMITH  tty7        ");
@@ -80,19 +96,51 @@ TEST(InvoiceEntryLock, AnExclusiveHolderRefusesASharedPlace) {
   EXPECT_EQ(lock_state(), "EXCLUSIVE JSMITH  tty7        ");
 }
 
+// What the record says of runs that have ended (killed, their machine gone)
+// holds nothing: a run taking a place meets only the live ones.
+TEST(InvoiceEntryLock, PlacesOfRunsThatEndedHoldNothing) {
+  const struct {
+    const char* left;  // the state as the ended runs left it
+    const char* mode;
+    const char* taken;
+  } cases[] = {
+      {"EXCLUSIVE JSMITH  tty7        ", "LOCK", "LOCK             1"},
+      {"LOCK             2", "LOCK", "LOCK             1"},
+      {"LOCK             5", "E", "EXCLUSIVE ab      ttyq        "},
+  };
+  setenv("CYCLOR_USER", "ab", 1);
+  setenv("CYCLOR_DEVICE", "ttyq", 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.left) + " " + c.mode);
+    fixture::RunCompany company(fixture_with_state(c.left), "invlock-ended", {}, "<ENTER>\n");
+    EXPECT_EQ(take(c.mode), 0);
+    EXPECT_EQ(lock_state(), c.taken);
+    release_invoice_entry_lock();
+    EXPECT_EQ(lock_state(), "");
+  }
+  unsetenv("CYCLOR_USER");
+  unsetenv("CYCLOR_DEVICE");
+}
+
 TEST(InvoiceEntryLock, ReleaseClearsAnyStateButACountAboveOne) {
   const struct {
     const char* state_at_release;
+    bool other_sharer;  // another live run shares the place
     const char* after;
   } cases[] = {
-      {"LOCK             5", "LOCK             4"},
-      {"LOCK             1", ""},
-      {"EXCLUSIVE JSMITH  tty7", ""},
-      {"", ""},
+      {"LOCK             5", true, "LOCK             4"},
+      {"LOCK             5", false, ""},
+      {"LOCK             1", true, ""},
+      {"EXCLUSIVE JSMITH  tty7", false, ""},
+      {"", false, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.state_at_release);
     fixture::RunCompany company("", "invlock-release");
+    const auto other = other_run();
+    if (c.other_sharer) {
+      ASSERT_EQ(other->run(take_shared), 0);
+    }
     ASSERT_EQ(take(), 0);
     // Another run changes the state while this one holds its place.
     sysdir_rec row{};

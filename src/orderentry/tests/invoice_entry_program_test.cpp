@@ -27,6 +27,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/orderentry/invoice/invoice_entry_lock.h"
 #include "src/orderentry/tests/invoice_entry_company.h"
+#include "src/orderentry/tests/invoicing_lock_runs.h"
 #include "src/assets/fixed_assets/fa_templates_tables.h"
 #include "src/salesledger/tables/slcust_table.h"
 #include "src/stock/rows/stock_table.h"
@@ -106,17 +107,24 @@ TEST(InvoiceEntryProgram, InvoiceBatchMustBeginSiAndFitSixCharacters) {
 }
 
 TEST(InvoiceEntryProgram, TheRunSharesTheInvoicingLockAndGivesItsPlaceBack) {
-  // Another run holds one place: this one joins and leaves it at one.
+  // Another live run holds one place: this one joins and leaves it at one.
   {
-    const fixture::RunCompany company(company_text("system OPINVLOCK \"LOCK             1\"\n"), "ie-lock-shared");
+    const fixture::RunCompany company(company_text(), "ie-lock-shared");
+    const auto other = invoicing_lock_runs::other_run();
+    ASSERT_EQ(other->run(invoicing_lock_runs::take_shared), 0);
     const fixture::ProgramRun run = invoice_entry(company, "I", "<F1>\n");
     EXPECT_EQ(run.status, 0) << run.output << run.capture;
     EXPECT_EQ(invoice_entry_program_lock_state(), "LOCK             1");
   }
-  // An exclusive holder refuses the run before its number prompt.
+  // A live exclusive holder refuses the run before its number prompt.
   {
-    const fixture::RunCompany company(company_text("system OPINVLOCK \"EXCLUSIVE paul    tty7        \"\n"),
-                                      "ie-lock-held");
+    const fixture::RunCompany company(company_text(), "ie-lock-held");
+    setenv("CYCLOR_USER", "paul", 1);
+    setenv("CYCLOR_DEVICE", "tty7", 1);
+    const auto holder = invoicing_lock_runs::other_run();
+    unsetenv("CYCLOR_USER");
+    unsetenv("CYCLOR_DEVICE");
+    ASSERT_EQ(holder->run(invoicing_lock_runs::take_exclusive), 0);
     const fixture::ProgramRun run = invoice_entry(company, "I", "<ENTER>\n");
     EXPECT_EQ(run.status, 0) << run.output << run.capture;
     EXPECT_TRUE(shows(run, "is in use by paul")) << run.capture;

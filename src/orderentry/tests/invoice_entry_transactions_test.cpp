@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,7 +22,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 
 constexpr long kMostKills = 200;
 using namespace invoice_entry_company;
@@ -89,8 +87,7 @@ TEST(InvoiceEntryTransactions, KillAtEveryTableChange) {
   // below are the invoice's.
   ASSERT_EQ(invoice_entry(company, "I", "<F1>\n").status, 0);
   FileCloseAll();
-  const fixture::TempDir snapshot("ie-tx-kill-snapshot");
-  fs::copy(company.path(), snapshot.path(), fs::copy_options::recursive);
+  const fixture::KeptCompany snapshot(company.path(), "ie-tx-kill-snapshot");
   const fixture::TempDir count_dir("ie-tx-kill-count");
   const std::string counted = count_dir.file("steps.txt");
   const std::string keys = invoice_keys + "<F9>\n<F1>\n";
@@ -104,7 +101,7 @@ TEST(InvoiceEntryTransactions, KillAtEveryTableChange) {
   RecordProperty("steps", static_cast<int>(steps));
   // Every step, or an even spread of them when there are very many.
   for (long step = 1; step <= steps; step += 1 + steps / kMostKills) {
-    fixture::restore_company(company, snapshot.path());
+    fixture::restore_company(company, snapshot);
     const fixture::ProgramRun killed =
         fixture::run_suite(company.path(), "op:invoice_entry I", keys,
                            "CYCLOR_NOW='2025-03-10 10:00:00' " + fixture::kill_at_step(step));

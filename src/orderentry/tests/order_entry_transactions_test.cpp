@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,7 +19,6 @@ using namespace order_entry_company;
 
 namespace {
 
-namespace fs = std::filesystem;
 
 constexpr long kMostKills = 200;
 
@@ -120,8 +118,7 @@ TEST(OrderEntryTransactions, KillAtEveryTableChangeOfAnAcceptedLine) {
   const fixture::RunCompany company(transaction_company(), "oe-tx-kill");
   ASSERT_EQ(order_entry(company, first_order_keys).status, 0);
   FileCloseAll();
-  const fixture::TempDir snapshot("oe-tx-kill-snapshot");
-  fs::copy(company.path(), snapshot.path(), fs::copy_options::recursive);
+  const fixture::KeptCompany snapshot(company.path(), "oe-tx-kill-snapshot");
 
   const fixture::TempDir count_dir("oe-tx-kill-count");
   const std::string counted = count_dir.file("steps.txt");
@@ -137,7 +134,7 @@ TEST(OrderEntryTransactions, KillAtEveryTableChangeOfAnAcceptedLine) {
   RecordProperty("steps", static_cast<int>(steps));
   // Every step, or an even spread of them when there are very many.
   for (long step = 1; step <= steps; step += 1 + steps / kMostKills) {
-    fixture::restore_company(company, snapshot.path());
+    fixture::restore_company(company, snapshot);
     const fixture::ProgramRun killed =
         fixture::run_suite(company.path(), "op:order_entry \"\"", amendment_keys + completion_keys,
                            std::string(now) + " " + fixture::kill_at_step(step));

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,7 +19,6 @@ using namespace order_entry_company;
 
 namespace {
 
-namespace fs = std::filesystem;
 
 // C1 buying P1 at 10 from list L, with scheme S1: 10 % of the ordered
 // quantity times the list price of lines of warehouse 01.
@@ -64,13 +62,12 @@ bool line_with_its_discounts(const fixture::RunCompany& company, const std::stri
 TEST(LineEntryDiscountsKilled, KillAtEveryTableChangeLeavesTheLineAndItsDiscountsTogether) {
   const fixture::RunCompany company(scheme_order_company(), "line-discounts-kill", {"DA0514"});
   FileCloseAll();
-  const fixture::TempDir snapshot("line-discounts-kill-snapshot");
-  fs::copy(company.path(), snapshot.path(), fs::copy_options::recursive);
+  const fixture::KeptCompany snapshot(company.path(), "line-discounts-kill-snapshot");
 
   // The table changes made before the price is accepted, and in all.
   const fixture::TempDir count_dir("line-discounts-kill-count");
   const auto count = [&](const std::string& keys, const std::string& file) {
-    fixture::restore_company(company, snapshot.path());
+    fixture::restore_company(company, snapshot);
     const fixture::ProgramRun run = fixture::run_suite(company.path(), "op:order_entry \"\"", keys,
                                                        std::string(now) + " " + fixture::count_steps_into(file));
     return std::make_pair(run, fixture::steps_counted(file));
@@ -86,7 +83,7 @@ TEST(LineEntryDiscountsKilled, KillAtEveryTableChangeLeavesTheLineAndItsDiscount
 
   int whole_line = 0;
   for (long step = before + 1; step <= steps; ++step) {
-    fixture::restore_company(company, snapshot.path());
+    fixture::restore_company(company, snapshot);
     const fixture::ProgramRun killed = fixture::run_suite(company.path(), "op:order_entry \"\"", order_keys,
                                                           std::string(now) + " " + fixture::kill_at_step(step));
     EXPECT_TRUE(fixture::was_killed(killed)) << "step " << step << " of " << steps << "\n" << killed.output;

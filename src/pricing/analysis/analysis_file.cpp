@@ -9,6 +9,7 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/storage/lock_wait.h"
+#include "platform/core/storage/table_handle.h"
 #include "platform/core/run/paths.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
@@ -34,16 +35,23 @@ std::string directory_of(int ledger) {
   return nl_analysis_directory();
 }
 
-// Opens the file of the ledger, creating it when it cannot be opened.
+std::string ledger_path(int ledger) {
+  char path[PATH_TEXT_SIZE];
+  evalpath(path, directory_of(ledger).c_str(), (std::string(ledgers[ledger].name) + ".m").c_str());
+  return path;
+}
+
+// Opens the file of the ledger, creating it when the company has none (one
+// that is there but cannot be opened keeps its failure).
 int open_ledger_file(int ledger, int mode) {
   LedgerFile& file = ledgers[ledger];
   if (file.handle >= 0) return file.handle;
-  char path[PATH_TEXT_SIZE];
-  evalpath(path, directory_of(ledger).c_str(), (std::string(file.name) + ".m").c_str());
+  const std::string path = ledger_path(ledger);
   int handle = -1;
-  if (AOpen(path, nullptr, mode, &handle, 0, 0) < 0) {
-    if (dictionary::create_table(file.name, path) < 0) return *Geterrcode();
-    if (AOpen(path, nullptr, mode, &handle, 0, 0) < 0) return *Geterrcode();
+  if (AOpen(path.c_str(), nullptr, mode, &handle, 0, 0) < 0) {
+    if (*Geterrcode() != dbstatus::missing || dictionary::create_table(file.name, path.c_str()) < 0)
+      return *Geterrcode();
+    if (AOpen(path.c_str(), nullptr, mode, &handle, 0, 0) < 0) return *Geterrcode();
   }
   return file.handle = handle;
 }
@@ -116,7 +124,18 @@ bool analysis_row_store(const analysis_row* row, const char* action) {
 
 int analysis_codes_read(const char* key, char* code1, char* code2, char* code3) {
   analysis_row row{};
-  const bool found = row_or_stop(read_row(key, 0, &row), table_name().c_str());
+  bool found;
+  if (handle() >= 0) {
+    found = row_or_stop(read_row(key, 0, &row), table_name().c_str());
+  } else {
+    // A ledger whose file the run has not opened is read for the codes
+    // alone; a company without the file has no codes for any line.
+    const TableHandle file(dbi_open(ledger_path(current).c_str(), 0, 0, 0));
+    char buffer[121];
+    std::snprintf(buffer, sizeof buffer, "%s", key ? key : "");
+    found = optional_row_or_stop(ARead(file.handle(), 1, buffer, 1, 0, &row, sizeof row), file.handle(),
+                                 table_name().c_str());
+  }
   copy_code(code1, found ? row.code[0] : "");
   copy_code(code2, found ? row.code[1] : "");
   copy_code(code3, found ? row.code[2] : "");

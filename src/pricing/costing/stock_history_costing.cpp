@@ -127,7 +127,10 @@ int line_history_exists(const char* line_key) {
   char key[121] = {};
   std::snprintf(key, sizeof key, "%-14.14s", line_key);
   opdeth_rec row{};
-  // A history row that cannot be read is not a line without one: the run ends.
-  if (!file_row_or_stop(FileRead(opdeth_file, 1, "D", 1, key, 0, &row, 0), FileName(opdeth_file))) return 0;
+  // A history row that cannot be read is not a line without one: the run
+  // ends. A company without the line history (no opdeth.m) has none.
+  if (!optional_file_row_or_stop(FileRead(opdeth_file, 1, "D", 1, key, 0, &row, 0), opdeth_file, 1,
+                                 FileName(opdeth_file)))
+    return 0;
   return std::memcmp(row.line_key, row.display_key, 14) != 0 ? 1 : 0;
 }

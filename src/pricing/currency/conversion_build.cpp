@@ -28,6 +28,9 @@
 
 using currency_text::padded;
 
+// A company without a currency table (cencur.m, or a table of the currency
+// codes) keeps its amounts in its base currency: a read of a table it lacks
+// finds no currency (optional_row_or_stop); one that fails ends the run.
 namespace {
 
 // One leg's indicators from pair columns at the conversion day.
@@ -61,7 +64,7 @@ bool decimals_in(const CurrencyTables& t, const char* code, int& decimals) {
     return true;
   }
   cencur_rec row{};
-  if (!row_or_stop(ARead(t.cencur(), 1, key, 2, 0, &row, sizeof row), "cencur.m")) return false;
+  if (!optional_row_or_stop(ARead(t.cencur(), 1, key, 2, 0, &row, sizeof row), t.cencur(), "cencur.m")) return false;
   decimals = row.decimals;
   return true;
 }
@@ -113,7 +116,8 @@ int rate_row_find(const CurrencyTables& t, const char* a, const char* b, const c
       // A rate row or its pair columns that cannot be read end the run: the
       // pair would otherwise convert by the row stored the other way round,
       // or directly where it runs through its cross currency.
-      if (!row_or_stop(ARead(t.cencur(), 1, key, 1, 0, &out.row, sizeof out.row), "cencur.m")) continue;
+      if (!optional_row_or_stop(ARead(t.cencur(), 1, key, 1, 0, &out.row, sizeof out.row), t.cencur(), "cencur.m"))
+        continue;
       out.inverted = pass == 1;
       cencure_rec ext{};
       if (t.cencure() >= 0 && row_or_stop(ARead(t.cencure(), 1, key, 1, 0, &ext, sizeof ext), "cencure.m")) {

@@ -24,6 +24,9 @@
 using currency_text::padded;
 using currency_text::put;
 
+// A company without a currency table (cencur.m, or a table of the currency
+// codes) keeps its amounts in its base currency: a read of a table it lacks
+// finds no currency (optional_row_or_stop); one that fails ends the run.
 namespace {
 
 struct CurrencyCache {
@@ -58,10 +61,13 @@ bool shared_currency_row(int instance, const char* code, cencur_rec& out) {
   std::snprintf(key, sizeof key, "%-3.3s", code);
   const std::string wanted = padded(code, 3);
   cencur_rec row{};
-  if (!file_row_or_stop(FileRead(kCencurFile, instance, "D", 2, key, 0, &row, 0), "cencur.m")) return false;
+  const auto found = [instance](int result) {
+    return optional_file_row_or_stop(result, kCencurFile, instance, "cencur.m");
+  };
+  if (!found(FileRead(kCencurFile, instance, "D", 2, key, 0, &row, 0))) return false;
   out = row;
   while (padded(row.key, 3) != "   ") {
-    if (!file_row_or_stop(FileRead(kCencurFile, instance, "N", 2, key, 0, &row, 0), "cencur.m")) break;
+    if (!found(FileRead(kCencurFile, instance, "N", 2, key, 0, &row, 0))) break;
     if (padded(row.key + 5, 3) != wanted) break;
     if (padded(row.key, 3) == "   ") out = row;
   }
@@ -99,7 +105,8 @@ bool held_currency_type_row(const char* key, cencur_rec& out) {
   }
   char search[121] = {};
   std::snprintf(search, sizeof search, "%s", key);
-  const bool found = file_row_or_stop(FileRead(kCencurFile, 1, "D", 3, search, 0, &out, 0), "cencur.m");
+  const bool found =
+      optional_file_row_or_stop(FileRead(kCencurFile, 1, "D", 3, search, 0, &out, 0), kCencurFile, 1, "cencur.m");
   if (found || *Geterrcode() == dbstatus::missing) held_currencies().keep(handle, wanted, found, &out, sizeof out);
   return found;
 }
@@ -308,7 +315,7 @@ int currency_record(int handle, char* code, cencur_rec* record) {
   }
   char key[121] = {};
   std::snprintf(key, sizeof key, "%-3.3s", code);
-  if (!row_or_stop(ARead(handle, 1, key, 2, 0, record, sizeof *record), "cencur.m")) {
+  if (!optional_row_or_stop(ARead(handle, 1, key, 2, 0, record, sizeof *record), handle, "cencur.m")) {
     std::memset(record, 0, sizeof *record);
     return 0;
   }
@@ -330,7 +337,7 @@ int currency_type_record(int handle, const char* type, cencur_rec* record) {
     *Geterrcode() = 0;
     return 1;
   }
-  if (!row_or_stop(ARead(handle, 1, key, 3, 0, record, sizeof *record), "cencur.m")) {
+  if (!optional_row_or_stop(ARead(handle, 1, key, 3, 0, record, sizeof *record), handle, "cencur.m")) {
     std::memset(record, 0, sizeof *record);
     return 0;
   }

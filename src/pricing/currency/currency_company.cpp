@@ -19,6 +19,9 @@
 
 using currency_text::padded;
 
+// A company without a currency table (cencur.m, or a table of the currency
+// codes) keeps its amounts in its base currency: a read of a table it lacks
+// finds no currency (optional_row_or_stop); one that fails ends the run.
 namespace {
 
 // The last answer for a company and code.
@@ -68,11 +71,12 @@ int company_currency_record(const char* company_code, const char* code, cencur_r
   int found = 0;
   if (CurrencyCodeTables()) {
     cecucod_rec stored{};
-    if (tables.cecucod() >= 0 && row_or_stop(ARead(tables.cecucod(), 1, key, 1, 0, &stored, sizeof stored), "cecucod.m")) {
+    if (optional_row_or_stop(ARead(tables.cecucod(), 1, key, 1, 0, &stored, sizeof stored), tables.cecucod(),
+                             "cecucod.m")) {
       currency_row_from_code(stored, row);
       found = 1;
     }
-  } else if (tables.cencur() >= 0) {
+  } else {
     found = currency_record(tables.cencur(), key, &row);
   }
   return remember(cache, company, currency, found, row, record);
@@ -103,11 +107,13 @@ int company_currency_type_record(const char* company_code, const char* type, cen
   int found = 0;
   if (CurrencyCodeTables()) {
     cecutyp_rec stored{};
-    if (tables.cecutyp() >= 0 && row_or_stop(ARead(tables.cecutyp(), 1, key, 1, 0, &stored, sizeof stored), "cecutyp.m")) {
+    if (optional_row_or_stop(ARead(tables.cecutyp(), 1, key, 1, 0, &stored, sizeof stored), tables.cecutyp(),
+                             "cecutyp.m")) {
       type_row_from_type_code(stored, row);
       found = 1;
     }
-  } else if (tables.cencur() >= 0 && row_or_stop(ARead(tables.cencur(), 1, key, 3, 0, &row, sizeof row), "cencur.m")) {
+  } else if (optional_row_or_stop(ARead(tables.cencur(), 1, key, 3, 0, &row, sizeof row), tables.cencur(),
+                                  "cencur.m")) {
     found = 1;
   } else {
     std::memset(&row, 0, sizeof row);

@@ -15,7 +15,9 @@ int handle_operation(int& handle, const char* table, int operation, int argument
     case 1: {
       const std::string path = std::string(SysKeyValue("CEFILESDD", "11")) + "/" + table;
       int opened = -1;
-      if (AOpen(path.c_str(), nullptr, argument, &opened, 0, 0) >= 0) handle = opened;
+      // A handle not open takes a failed open's status, which the table
+      // calls answer again: a table that failed is no table without rows.
+      if (AOpen(path.c_str(), nullptr, argument, &opened, 0, 0) >= 0 || handle < 0) handle = opened;
       break;
     }
     case 2:

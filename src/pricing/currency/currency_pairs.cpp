@@ -18,6 +18,9 @@
 
 using currency_text::padded;
 
+// A company without a currency table (cencur.m, or a table of the currency
+// codes) keeps its amounts in its base currency: a read of a table it lacks
+// finds no currency (optional_row_or_stop); one that fails ends the run.
 namespace {
 
 bool pair_row_by_key(int handle, const char* a, const char* b, cencure_rec& row) {
@@ -159,7 +162,7 @@ int currency_relation_read(const char* a, const char* b) {
     if (pair_row_by_key(tables.cencure(), a, b, ext)) {
       std::memcpy(key, ext.key, 10);
       key[10] = '\0';
-      if (row_or_stop(ARead(tables.cencur(), 1, key, 1, 0, &row, sizeof row), "cencur.m")) {
+      if (optional_row_or_stop(ARead(tables.cencur(), 1, key, 1, 0, &row, sizeof row), tables.cencur(), "cencur.m")) {
         op = field_text(row.currency_operator, 2);
         found = true;
       }
@@ -167,7 +170,8 @@ int currency_relation_read(const char* a, const char* b) {
   } else {
     std::snprintf(key, sizeof key, "%-3.3s", b);
     cencur_rec row{};
-    for (int mode = 1; row_or_stop(ARead(tables.cencur(), mode, key, 2, 0, &row, sizeof row), "cencur.m");
+    for (int mode = 1;
+         optional_row_or_stop(ARead(tables.cencur(), mode, key, 2, 0, &row, sizeof row), tables.cencur(), "cencur.m");
          mode = 2) {
       if (padded(row.key + 5, 3) != padded(b, 3)) break;
       if (padded(row.key, 3) == padded(a, 3)) {

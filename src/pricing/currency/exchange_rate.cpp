@@ -47,6 +47,9 @@ CurrencyTables::CurrencyTables(const char* company) {
   open(kCerateFile, "cerate.m", cerate_);
 }
 
+// A company without a currency table (cencur.m, or a table of the currency
+// codes) keeps its amounts in its base currency: a read of a table it lacks
+// finds no currency (optional_row_or_stop); one that fails ends the run.
 namespace {
 
 int year_of(const char* key) { return fixyear(std::atoi(std::string(key + 3, 2).c_str())); }
@@ -138,13 +141,13 @@ bool rate_row(const CurrencyTables& t, const char* base, int year, const char* c
     return true;
   }
   std::snprintf(key, sizeof key, "%-3.3s%02d%-3.3s%-2.2s", base, year, currency, type);
-  if (row_or_stop(ARead(t.cencur(), 1, key, 1, 0, &row, sizeof row), "cencur.m")) return true;
+  if (optional_row_or_stop(ARead(t.cencur(), 1, key, 1, 0, &row, sizeof row), t.cencur(), "cencur.m")) return true;
   if (!same) return false;
   std::snprintf(key, sizeof key, "%-3.3s", currency);
-  if (!row_or_stop(ARead(t.cencur(), 1, key, 2, 0, &row, sizeof row), "cencur.m")) return false;
+  if (!optional_row_or_stop(ARead(t.cencur(), 1, key, 2, 0, &row, sizeof row), t.cencur(), "cencur.m")) return false;
   cencur_rec kind{};
   std::snprintf(key, sizeof key, "%-2.2s", type);
-  if (!row_or_stop(ARead(t.cencur(), 1, key, 3, 0, &kind, sizeof kind), "cencur.m")) return false;
+  if (!optional_row_or_stop(ARead(t.cencur(), 1, key, 3, 0, &kind, sizeof kind), t.cencur(), "cencur.m")) return false;
   std::memcpy(row.type_description, kind.type_description, sizeof row.type_description);
   std::memcpy(row.frequency, kind.frequency, sizeof row.frequency);
   std::strcpy(row.currency_operator, "*");

@@ -17,6 +17,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/document_failure.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/table_absent.h"
@@ -96,7 +97,10 @@ const char* kept_format(const char* type, char* (*kept)(NarrativesTypeCache&), c
   char* format = kept(caches[number]);
   if (format[0] == '\0') {
     cenatype_rec row{};
-    const char* found = read_type(kind, &row) ? of_row(row) : "";
+    // A table of types that fails ends the run rather than let the codes
+    // take the default format; a company without one formats them all so.
+    const char* found =
+        optional_file_row_or_stop(read_type(kind, &row) ? 1 : 0, cenatype_file, 1, "cenatype.m") ? of_row(row) : "";
     std::snprintf(format, 7, "%s", blank_text(found, 6) ? default_format : found);
   }
   return format;
@@ -158,7 +162,10 @@ int narrative_type_code_check(const char* text) {
 int narrative_type_exists(const char* type, int popup) {
   const std::string kind = type_text(type);
   cenatype_rec row{};
-  if (read_type(kind, &row)) return -1;
+  // A table of types that fails ends the run: a type taken for one not on
+  // file would switch off what it stands for. A company without the table
+  // has no types.
+  if (optional_file_row_or_stop(read_type(kind, &row) ? 1 : 0, cenatype_file, 1, "cenatype.m")) return -1;
   if (popup) fpopmsg("invalid_narr_type", kind.c_str(), 0);
   return 0;
 }
@@ -247,7 +254,7 @@ int narrative_type_in_use(const char* type) {
   if (!narrative_type_exists(type, 0)) return 0;
   const std::string path = std::string(FilePrefix(cenacode_file)) + FileName(cenacode_file);
   int handle = -1;
-  if (AOpen(path.c_str(), nullptr, 0, &handle, 0, 0) < 0) return 0;
+  if (!opened_or_stop(AOpen(path.c_str(), nullptr, 0, &handle, 0, 0), "cenacode.m")) return 0;
   char key[121] = {};
   std::snprintf(key, sizeof key, "%.3s", type);
   // Positions on the type, then reads the row after it: a failed table reads

@@ -64,7 +64,9 @@ int posting_code_check(const char* code, nlmast_rec* master, const nl_coding& co
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s%4d", code, 1);
   nlcode_rec row{};
-  if (!row_or_stop(ARead(context.posting_code_handle, readmode::exact, key, 1, 0, &row, sizeof row), "nlcode.m"))
+  // A company without posting codes (no nlcode.m) has none.
+  if (!optional_row_or_stop(ARead(context.posting_code_handle, readmode::exact, key, 1, 0, &row, sizeof row),
+                            context.posting_code_handle, "nlcode.m"))
     return -1;
   char short_code[11];
   std::snprintf(short_code, sizeof short_code, "%-10.10s", code);
@@ -78,8 +80,9 @@ int posting_code_check(const char* code, nlmast_rec* master, const nl_coding& co
 int master_checks(char* code, nlmast_rec* master, nl_coding* context) {
   if (code_structure_check(code, context->code_structure, code_width) != 0) return 1;
   const int status = read_by_code(context->master_handle, code, master, sizeof *master);
-  // A master that cannot be read is neither missing nor created: the run ends.
-  const bool found = row_or_stop(status, "nlmast.m");
+  // A master that cannot be read is neither missing nor created: the run
+  // ends. A company without the nominal master has no code on it.
+  const bool found = optional_row_or_stop(status, context->master_handle, "nlmast.m");
   if (!SecAccessCode(0, 0)) return 12;
   int created = 0;
   if (!found) {

@@ -22,7 +22,9 @@ void parse(const char* structure, std::int32_t out[5]) {
 }
 
 // Opens one code table of the directory, or of the company when one is
-// given; with tested opens a failure leaves -2.
+// given; with tested opens a failure is noted (open_codes answers -2). The
+// handle keeps the open's status: a table that is there but failed is never
+// read as one the company lacks.
 int open_table(const nl_coding& context, const char* company, const char* name, int mode, bool& failed) {
   int handle = -1;
   if (company) {
@@ -32,10 +34,7 @@ int open_table(const nl_coding& context, const char* company, const char* name, 
     evalpath(path, context.directory, name);
     AOpen(path, nullptr, 1, &handle, mode == 1 ? 1 : 0, 0);
   }
-  if (mode != 1 && handle < 0) {
-    handle = -2;
-    failed = true;
-  }
+  if (mode != 1 && handle < 0) failed = true;
   return handle;
 }
 

@@ -20,6 +20,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/feature_switches.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/directory/table_directory.h"
@@ -86,15 +87,16 @@ class ListSearch {
   static constexpr const char* readmode_exact = "D";
   static constexpr const char* readmode_next = "N";
 
-  // A list that fails is never taken for a product without an entry.
+  // A list that fails is never taken for a product without an entry; a
+  // company without price lists has no entry for any.
   bool read(const char* mode, char* key, Entry& out) const {
     if (!with_extension_)
-      return row_or_stop(ARead(r_.list_handle, mode[0] == 'D' ? 1 : 2, key, 1, 0, &out.row, sizeof out.row),
-                         table());
+      return optional_row_or_stop(
+          ARead(r_.list_handle, mode[0] == 'D' ? 1 : 2, key, 1, 0, &out.row, sizeof out.row), r_.list_handle, table());
     FXSelect(oplist_file_no, oplistt_file);
-    return file_row_or_stop(readx(oplist_file_no, r_.list_handle, mode, 1, key, 0, &out.row, out.extension, 0,
-                                  sizeof out.row, sizeof out.extension),
-                            table());
+    return optional_row_or_stop(file_status(readx(oplist_file_no, r_.list_handle, mode, 1, key, 0, &out.row,
+                                                  out.extension, 0, sizeof out.row, sizeof out.extension)),
+                                r_.list_handle, table());
   }
 
   const char* table() const { return FileName(r_.purchase ? polist_file : oplist_file_no); }
@@ -112,7 +114,7 @@ class ListSearch {
     std::string start = key_of(list, "  ", r_.purchase ? account : "");
     std::snprintf(key, sizeof key, "%s", start.c_str());
     // The undated entry's key, found or not, places the list before the dated entries.
-    row_or_stop(ARead(r_.list_handle, 1, key, 1, 0, nullptr, 0), table());
+    optional_row_or_stop(ARead(r_.list_handle, 1, key, 1, 0, nullptr, 0), r_.list_handle, table());
     const int prefix = r_.purchase ? 31 : 23;  // supplier, list and product
     for (;;) {
       Entry row{};
@@ -145,7 +147,7 @@ bool general_entry_exists(const price_request& r, const char* list) {
   const int handle = FileHandle(oplist_file_no, 1);
   std::string key = fit_text(list, 3) + fit_text(r.product, 20) + "  " + fit_text("", 8);
   price_list_rec row{};
-  return row_or_stop(ARead(handle, 1, key.data(), 1, 0, &row, sizeof row), FileName(oplist_file_no));
+  return optional_row_or_stop(ARead(handle, 1, key.data(), 1, 0, &row, sizeof row), handle, FileName(oplist_file_no));
 }
 
 bool matrix_row(const price_request& r, discount_matrix_rec* row) {
@@ -159,9 +161,10 @@ bool matrix_row(const price_request& r, discount_matrix_rec* row) {
   for (const auto& t : tries) {
     if (t[0] == g4 && t[1] == p8 && t[2] == l3) continue;
     std::string key = t[0] + "/" + t[1] + "/" + t[2];
-    // A matrix that fails is never taken for a product without a discount.
-    if (!row_or_stop(ARead(r.matrix_handle, 1, key.data(), 1, 0, row, sizeof *row),
-                     FileName(r.purchase ? podscnt_file : opdscnt_file)))
+    // A matrix that fails is never taken for a product without a discount;
+    // a company without the matrix gives none.
+    if (!optional_row_or_stop(ARead(r.matrix_handle, 1, key.data(), 1, 0, row, sizeof *row), r.matrix_handle,
+                              FileName(r.purchase ? podscnt_file : opdscnt_file)))
       continue;
     if (check_list && t[2] != l3 && !general_entry_exists(r, t[2].c_str())) continue;
     return true;

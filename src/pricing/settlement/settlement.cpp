@@ -72,7 +72,8 @@ bool same_category(const sett_disc_work* w, const char* category) {
 int sett_disc_read(const char* category, int handle, cesett_rec* row) {
   char key[121] = {};
   std::snprintf(key, sizeof key, "%-2.2s", category);
-  return row_or_stop(ARead(handle, 1, key, 1, 0, row, sizeof *row), "cesett.m") ? 1 : 0;
+  // A company without settlement categories (no cesett.m) has no terms for any.
+  return optional_row_or_stop(ARead(handle, 1, key, 1, 0, row, sizeof *row), handle, "cesett.m") ? 1 : 0;
 }
 
 void sett_disc_clear(sett_disc_work* w) {

@@ -89,8 +89,8 @@ int vat_code_read(const char* code, cevat_rec* row, int mode, int blank_allowed,
     found = vat_codes_held_read(held_vat_codes(), cevat_file, key, row, sizeof *row);
   }
   // A code row that cannot be read is no missing code, whatever the mode:
-  // the run ends naming the table.
-  found = file_row_or_stop(found, "cevat.m");
+  // the run ends naming the table. A company without the table has no code.
+  found = optional_file_row_or_stop(found, cevat_file, 1, "cevat.m");
   bool ledger_refused = false;
   if (found && UsingDA0370() &&
       !vat_ledger_allowed(code, allowed_ledgers, FileHandle(cevat_file, 1))) {
@@ -202,9 +202,10 @@ int vat_matrix_lookup(char* code, const char* first_class, const char* second_cl
     cevatmat_rec row{};
     std::string wanted = key;
     // A matrix row that cannot be read is no missing row: the line would
-    // take a wider row's code, or the default.
-    if (file_row_or_stop(vat_codes_held_read(held_vat_matrix(), cevatmat_file, wanted, &row, sizeof row),
-                         "cevatmat.m")) {
+    // take a wider row's code, or the default. A company without the matrix
+    // gives every line the default code.
+    if (optional_file_row_or_stop(vat_codes_held_read(held_vat_matrix(), cevatmat_file, wanted, &row, sizeof row),
+                                  cevatmat_file, 1, "cevatmat.m")) {
       copy_text(code, vat_code_width + 1, row.vat_code, vat_code_width);
       return attempt + 2;
     }

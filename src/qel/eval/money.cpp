@@ -44,7 +44,7 @@ char* money_copy(const std::string& text) { return dy_strsave(text.c_str()); }
 bool money_read_row(DbTable* table, const std::vector<std::string>& values, void* row) {
   char key[kReferenceKeySize];
   const int length = reference_key(table, values, key);
-  reference_open(table);
+  if (!reference_open(table)) return false;
   const int status = db_read(table, 1, 0, 0, key, row, length);
   db_close(table);
   return reference_found(table, status);

@@ -139,7 +139,7 @@ void load_rate(currency_entry* c, rate_entry* e) {
   char prefix[kReferenceKeySize];
   const int prefix_length = reference_key(table, first_four, prefix);
 
-  reference_open(table);
+  if (!reference_open(table)) return;
   std::strcpy(buffers.key, whole);
   if (reference_found(table, db_read(table, 1, 0, 0, buffers.key, buffers.row, -1))) {
     rates_set(e, rates_read_row(table, buffers.row));

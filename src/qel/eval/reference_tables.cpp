@@ -8,7 +8,9 @@
 
 #include "platform/core/dictionary/described_rows.h"
 #include "platform/core/dictionary/dictionary.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
+#include "platform/globals/status.h"
 #include "src/qel/diagnostics.h"
 
 namespace qel {
@@ -19,14 +21,17 @@ DbTable* reference_table(DbTable*& held, const char* name, const char* shown) {
   return held;
 }
 
-void reference_open(DbTable* table) {
-  if (db_open(table, 0) < 0) qel_fatal(1, "Cannot read dictionary table: %s", table->name.c_str());
+bool reference_open(DbTable* table) {
+  const int handle = db_open(table, 0);
+  if (handle >= 0) return true;
+  if (handle == dbstatus::missing) return false;
+  qel_fatal(1, "Cannot read dictionary table: %s (%s)", table->name.c_str(), dbi_error_text());
 }
 
 bool reference_found(const DbTable* table, int status) {
   if (status >= 0) return true;
-  if (status == -2 || status == -4) return false;
-  qel_fatal(1, "Cannot read dictionary table: %s", table->name.c_str());
+  if (dbstatus::no_row(status)) return false;
+  qel_fatal(1, "Cannot read dictionary table: %s (%s)", table->name.c_str(), dbi_error_text());
 }
 
 int reference_key(const DbTable* table, const std::vector<std::string>& values, char* key) {

@@ -36,9 +36,12 @@ inline constexpr unit_columns kUnitColumns{};
 // The table described, once a run; a table the dictionary does not know
 // ends the run with "Missing dictionary table: <shown>".
 DbTable* reference_table(DbTable*& held, const char* name, const char* shown);
-// Opens a reference table for reading; a table that cannot be opened ends
-// the run with "Cannot read dictionary table: <name>".
-void reference_open(DbTable* table);
+// Opens a reference table for reading: true when open, false when the
+// company has no such table, whose lookups then answer none (as for a
+// currency, rate or unit that is not on file). A table that is there but
+// cannot be opened ends the run with "Cannot read dictionary table: <name>"
+// and the storage's reason.
+bool reference_open(DbTable* table);
 // A read's status: true for a row, false for none; a storage failure (any
 // other negative status) ends the run as reference_open does.
 bool reference_found(const DbTable* table, int status);

@@ -40,7 +40,7 @@ void unit_load_conversions(unit_entry* entry) {
   char wanted[kReferenceKeySize];
   const int length = reference_code_key(entry->code, kUnitCodeWidth, wanted);
   std::strcpy(b.key, wanted);
-  reference_open(table);
+  if (!reference_open(table)) return;
   for (int status = db_scan(table, 1, 0, b.key, length, b.row); reference_found(table, status);
        status = db_next(table, 0, b.key, b.row)) {
     if (std::strncmp(b.key, wanted, static_cast<std::size_t>(length)) != 0) break;
@@ -67,7 +67,7 @@ void unit_load(unit_entry* entry) {
   DbTable* table = units().descriptions;
   unit_buffers b(table);
   const int length = reference_code_key(entry->code, kUnitCodeWidth, b.key);
-  reference_open(table);
+  if (!reference_open(table)) return;
   const bool found = reference_found(table, db_read(table, 1, 0, 0, b.key, b.row, length));
   db_close(table);
   if (!found) return;

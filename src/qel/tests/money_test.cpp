@@ -12,6 +12,7 @@
 #include "src/qel/eval/type_nodes.h"
 #include "src/qel/eval/value.h"
 #include "src/qel/tests/qel_company.h"
+#include "tools/stored_tables.h"
 
 namespace {
 
@@ -167,6 +168,38 @@ row
         qel::default_currency_type(nullptr, nullptr);
       },
       testing::ExitedWithCode(1), "^fatal error: money error: missing default currency type record\n$");
+}
+
+// The reference tables the lookups read where the company has them: a
+// table that is not there answers none, as a code not on file does; one
+// that is there but cannot be read ends the run naming it.
+TEST(QelMoneyDeathTest, AnUnreadableReferenceTableEndsTheRunAnAbsentOneAnswersNone) {
+  struct Case {
+    const char* file;
+    const char* table;
+    bool (*found)();  // whether the lookup the table serves answers
+  };
+  const Case cases[] = {
+      {"qelcucod.m", "currency_code", [] { return qel::currency_lookup(code_intern("USD")) != nullptr; }},
+      {"qelcutyp.m", "currency_type", [] { return qel::currency_type_lookup(code_intern("SPOT")) != nullptr; }},
+      {"qelcurat.m", "currency_rate", [] { return rate_of("USD", "SPOT", "GBP") != -1; }},
+      {"st/stunitd.m", "stunitd", [] { return qel::qel_unit_lookup(code_intern("BOX")) != nullptr; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    {
+      qel_test::QelCompany company(kDailyRates, "qel_reference_absent");
+      ASSERT_TRUE(c.found());
+      qel::run_state_reset();
+      ASSERT_TRUE(fixture::remove_table(company.company().file(c.file)));
+      EXPECT_FALSE(c.found());
+    }
+    qel_test::QelCompany company(kDailyRates, "qel_reference_damaged");
+    ASSERT_TRUE(fixture::damage_table(company.company().file(c.file)));
+    const std::string file = c.file;
+    EXPECT_EXIT(c.found(), testing::ExitedWithCode(1),
+                std::string("Cannot read dictionary table: ") + c.table + " \\(.*" + file.substr(file.rfind('/') + 1));
+  }
 }
 
 TEST(QelMoney, DefaultTypesFallBackToTheModuleThenSy) {

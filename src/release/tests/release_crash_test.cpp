@@ -211,8 +211,7 @@ TEST(ReleaseCrash, KilledAtAnyTableChangeTheNextRunReleasesOnceAndWhole) {
   const ReleaseCompany made("release_kill_made");
   long steps = 0;
   {
-    fixture::TempDir counted("release_count");
-    std::filesystem::copy(made.company.path(), counted.path(), std::filesystem::copy_options::recursive);
+    const fixture::KeptCompany counted(made.company.path(), "release_count");
     const std::string count_file = counted.file("steps.txt");
     const fixture::ProgramRun run = ReleaseCompany::run_release(counted.path(), fixture::count_steps_into(count_file));
     ASSERT_EQ(run.status, 0) << run.output;
@@ -225,8 +224,7 @@ TEST(ReleaseCrash, KilledAtAnyTableChangeTheNextRunReleasesOnceAndWhole) {
   for (long i = 0; i < std::min(steps, most); ++i) moments.push_back(steps <= most ? i + 1 : 1 + i * (steps - 1) / (most - 1));
   for (const long step : moments) {
     SCOPED_TRACE("killed at step " + std::to_string(step) + " of " + std::to_string(steps));
-    fixture::TempDir company("release_kill");
-    std::filesystem::copy(made.company.path(), company.path(), std::filesystem::copy_options::recursive);
+    const fixture::KeptCompany company(made.company.path(), "release_kill");
     const fixture::ProgramRun killed = ReleaseCompany::run_release(company.path(), fixture::kill_at_step(step));
     EXPECT_NE(killed.status, 0);
     const fixture::ProgramRun again = ReleaseCompany::run_release(company.path());

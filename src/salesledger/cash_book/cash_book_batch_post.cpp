@@ -11,7 +11,6 @@
 
 #include "platform/core/output/messages.h"
 #include "platform/core/output/print.h"
-#include "platform/core/output/sysopen.h"
 #include "platform/core/run/appstate.h"
 #include "platform/core/run/paths.h"
 #include "platform/core/run/user.h"
@@ -22,6 +21,7 @@
 #include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/system_log_after.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/module_switches.h"
@@ -270,7 +270,7 @@ int cb_batch_posting(const char* file_name) {
   std::snprintf(period, sizeof period, "%s", SysKeyValue("CBPERIOD", "10"));
   CBPeriodHook(SysDirHandle(0, 0), period);
   run.period = field_text(period, 2);
-  run.log = sysopen();
+  run.log = system_log_open();
   cash_book_log(run, "syshead", "time1", Getsystime());
   std::size_t at = 0;
   const bool emu_mode = !lines.empty() && lines[0].rfind(" EMUHEADER", 0) == 0;
@@ -317,7 +317,7 @@ int cb_batch_posting(const char* file_name) {
   cash_book_log(run, "sysend", "time2", Getsystime());
   if (run.log) {
     endprint("sys_form");
-    sysclose(run.log);
+    system_log_close(run.log);
   }
   if (run.errors == 0) return 0;
   if (!stopped) fpopmsg("see_syslog", 0);

@@ -183,13 +183,13 @@ void invoice_row_nominal_lines(const invoice_posting& run, const slinv_rec& row,
     line.rate_operator = op;
     line.vat_code = field_text(row.vat_code[n], 3);
     for (int k = 0; k < 3; ++k) line.analysis[k] = summary.analysis[k];
-    if (analysis.handle() >= 0) {
-      char codes[3][11] = {};
-      analysis_codes_read(analysis_key(customer.c_str(), document.c_str(), suffix_tail * 10 + n - 10), codes[0],
-                          codes[1], codes[2]);
-      for (int k = 0; k < 3; ++k)
-        if (!trimmed_right(codes[k]).empty()) line.analysis[k] = trimmed_right(codes[k]);
-    }
+    // An analysis file that failed ends the run (analysis_codes_read): a
+    // line never goes without the codes it holds.
+    char codes[3][11] = {};
+    analysis_codes_read(analysis_key(customer.c_str(), document.c_str(), suffix_tail * 10 + n - 10), codes[0],
+                        codes[1], codes[2]);
+    for (int k = 0; k < 3; ++k)
+      if (!trimmed_right(codes[k]).empty()) line.analysis[k] = trimmed_right(codes[k]);
     if (project) {
       line.project = field_text(project->project[n], sizeof project->project[n]);
       line.expense = field_text(project->cost_code[n], sizeof project->cost_code[n]);

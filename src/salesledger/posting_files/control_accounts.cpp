@@ -7,6 +7,7 @@
 
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/values/strings.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -39,18 +40,21 @@ int contra_method(const char* ledger) {
 }
 
 // The record and, when wanted, its extension by the exact key; false when
-// missing. A table that cannot be read stops the run rather than give the
-// ledger's default accounts.
+// missing, or when the company has no control records (no cecont.m): the
+// ledger's default accounts serve. A table that cannot be read stops the
+// run rather than give them.
 bool read_control(int handle, const char* key_text, cecont_rec* record, cecont_xstruct* extension,
                   bool with_extension) {
   char key[16];
   std::snprintf(key, sizeof key, "%s", key_text);
   if (with_extension) {
     FXSelect(cecont_file, cecontx_file);
-    return file_row_or_stop(readx(cecont_file, handle, "D", 1, key, 0, record, extension, 0, 0, sizeof *extension),
-                            "cecont.m");
+    return optional_row_or_stop(
+        file_status(readx(cecont_file, handle, "D", 1, key, 0, record, extension, 0, 0, sizeof *extension)), handle,
+        "cecont.m");
   }
-  return file_row_or_stop(HandleFileRead(cecont_file, handle, "D", 1, key, 0, record, 0), "cecont.m");
+  return optional_row_or_stop(file_status(HandleFileRead(cecont_file, handle, "D", 1, key, 0, record, 0)), handle,
+                              "cecont.m");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/run/run.h"
 #include "platform/core/run/appstate.h"
 #include "platform/core/storage/dbi.h"
 #include "src/datafile/access/file_open.h"
@@ -587,7 +588,7 @@ TEST_F(CashPosting, NominalFilesThatCannotBeWrittenLeaveTheBatchUnposted) {
   for (const char* kind : {"T", "N"})
     for (int period = 1; period <= 18; ++period) {
       char name[32];
-      std::snprintf(name, sizeof name, "sln%05d.%s%02d", static_cast<int>(getpid()), kind, period);
+      std::snprintf(name, sizeof name, "sln%05d.%s%02d", uniqueno(), kind, period);
       std::filesystem::create_symlink("/dev/full", name);
     }
   cash_post(company);

@@ -382,6 +382,32 @@ TEST(InvoicePosting, NominalLinesReachTheNominalLedger) {
   EXPECT_EQ(transactions.size(), 8u) << fixture::system_log_text() << fixture::run_log_text();
 }
 
+// Tables the posting reads where the company has them: without the
+// analysis file (made for the run) or the narrative types (the codes take
+// their default format) the batch posts; one that is there but unreadable
+// stops the run naming it, and the batch stays unposted.
+TEST(InvoicePosting, AnUnreadableOptionalTableStopsTheRunAnAbsentOneDoesNot) {
+  for (const std::string table : {"sl/slanal.m", "ce/cenatype.m"}) {
+    SCOPED_TRACE(table);
+    {
+      fixture::RunCompany company(company_text("", nominal_ledger), "inv-post-optional-absent");
+      fixture::remove_table(company.file(table));
+      sl_invoice_post_run("SI0001", "", 0, "op", 1);
+      EXPECT_EQ(posted_flag(company, "SI0001C1      INV1"), "Y") << fixture::system_log_text();
+    }
+    fixture::RunCompany company(company_text("", nominal_ledger), "inv-post-optional-damaged");
+    ASSERT_TRUE(fixture::damage_table(company.file(table)));
+    EXPECT_EXIT(
+        {
+          sl_invoice_post_run("SI0001", "", 0, "op", 1);
+          fixture::exit_child(0);
+        },
+        testing::ExitedWithCode(1), table.substr(3));
+    ASSERT_TRUE(fixture::mend_table(company.file(table)));
+    EXPECT_EQ(posted_flag(company, "SI0001C1      INV1"), "N");
+  }
+}
+
 // Under conversion records a foreign invoice's nominal lines carry, on the
 // " EMU" line after each, the rates of the invoice's own conversion kept in
 // its extension, whatever conversion the caller was left with, which is

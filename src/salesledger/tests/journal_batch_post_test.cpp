@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/run/run.h"
 #include "platform/core/run/appstate.h"
 #include "platform/core/values/dates.h"
 #include "platform/core/values/strings.h"
@@ -505,7 +506,7 @@ TEST_F(JournalBatchPost, ANominalFileThatCannotBeWrittenLeavesTheBatchUnposted) 
                                   "system SLNLCONTRL \"10-6000-20\"\nsystem SLNLJRNACC \"10-4000-20\"\n" + rows,
                               "jrn-file-unwritable", {}, "<F9>\n<ENTER>\n<ENTER>\n");
   batch_tables(company, {journal_row(1, {{"INV17", 40.0}})});
-  const std::string file = "sln" + std::to_string(getpid()) + ".t";
+  const std::string file = "sln" + std::to_string(uniqueno()) + ".t";
   std::filesystem::create_symlink("/dev/full", file);
   post("SJ0042");
   unsetenv("INTPHASE");

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "platform/core/run/sysrec.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/file_open.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/settings/syskeys.h"
 
 ec_settings_rec ec_settings{};
@@ -42,8 +44,11 @@ int ec_trade_active() {
   ec_settings_load(sysdir);
   const std::pair<const char*, int> modules[] = {
       {"SL_INSTAL", slcuste_file}, {"ST_INSTAL", stocke_file}, {"PL_INSTAL", plsuppe_file}};
+  // A module whose EC table the company lacks trades without it; one that
+  // is there but cannot be opened ends the run rather than turn EC trade off.
   for (const auto& [switch_key, extension_file] : modules)
-    if (key_value(sysdir, switch_key) == "YES" && FileOpen(extension_file, 2, 0) >= 0) {
+    if (key_value(sysdir, switch_key) == "YES" &&
+        opened_or_stop(FileOpen(extension_file, 2, 0), FileName(extension_file))) {
       cached_answer = -1;
       break;
     }

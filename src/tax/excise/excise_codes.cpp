@@ -40,11 +40,11 @@ std::string matrix_key(const char* account_class, const char* item_class) {
 
 // Reads a row by exact key on the first look-up instance; 1 when found. A
 // table that fails is no row that is missing (a line would take no code):
-// the run ends naming it.
+// the run ends naming it. A company without the table has no such codes.
 int read_row(int file, const std::string& key, void* row) {
   char buffer[121];
   std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
-  return file_row_or_stop(FileRead(file, 1, "D", 1, buffer, 0, row, 0), FileName(file)) ? 1 : 0;
+  return optional_file_row_or_stop(FileRead(file, 1, "D", 1, buffer, 0, row, 0), file, 1, FileName(file)) ? 1 : 0;
 }
 
 // The last code asked for and its description, per kind of code.

@@ -342,7 +342,9 @@ void lp_order_totals(lp_totals* totals, const lp_totals_selector* selector, cons
       file_row_or_stop(lp_read(1, 1, key, 0, &header_lp, lp_record::order_header), "opheadl")) {
     char state_key[121];
     std::snprintf(state_key, sizeof state_key, "%-2.2s", header_lp.del_state);
-    if (!file_row_or_stop(FileRead(cestate_file, header_instance, "D", 1, state_key, 0, &state, 0), "cestate"))
+    // A company without the table of states has no state's reduced base.
+    if (!optional_file_row_or_stop(FileRead(cestate_file, header_instance, "D", 1, state_key, 0, &state, 0),
+                                   cestate_file, header_instance, "cestate"))
       state = cestate_rec{};
   }
   if (selector->service_sums) lp_service_codes(freight_code, insurance_code);

@@ -65,7 +65,9 @@ bool exempt(const char* code, const char* product) {
   char key[121];
   std::snprintf(key, sizeof key, "%-3.3s%-20.20s", code, product);
   cestaxe_rec row{};
-  return file_row_or_stop(FileRead(cestaxe_file, 1, "D", 1, key, 0, &row, 0), FileName(cestaxe_file));
+  // A company without the table of exemptions exempts no product.
+  return optional_file_row_or_stop(FileRead(cestaxe_file, 1, "D", 1, key, 0, &row, 0), cestaxe_file, 1,
+                                   FileName(cestaxe_file));
 }
 
 // Waits for the confirm key under its legend.

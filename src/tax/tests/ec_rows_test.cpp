@@ -87,6 +87,16 @@ TEST(EcTrade, OnlyAnInstalledModuleWithItsExtensionTableSwitchesItOn) {
         testing::ExitedWithCode(0), "")
         << c.tag;
   }
+  // The table of an installed module that is there but cannot be opened
+  // does not switch EC trade off: the run ends naming it.
+  fixture::RunCompany company("system SL_INSTAL \"YES\"\ntable slcuste.m\n", "damaged");
+  ASSERT_TRUE(fixture::damage_table(company.file("sl/slcuste.m")));
+  EXPECT_EXIT(
+      {
+        ec_trade_active();
+        fixture::exit_child(0);
+      },
+      testing::ExitedWithCode(1), "slcuste.m");
 }
 
 TEST(EcStates, WithoutTheStateFileRegistrationsComeFromSystemKeys) {

@@ -181,11 +181,11 @@ TEST(LegalPaperLists, PackagesAddUpAndAnOrderWithoutPaymentsShowsTheHeaderText) 
 TEST(LegalPaperLists, ALineRowThatCannotBeReadEndsTheRun) {
   fixture::RunCompany company(kOrder, "lp_lists_unreadable");
   ASSERT_EQ(fixture::damage_rows(company.file("op/opdetl.m"), "WHERE k1 = CAST('SO1          1' AS BLOB)"), 1);
-  const int payments = payment_table(company.file("payments.m"), {});
   EXPECT_EXIT(
       {
+        // Opened in the child: a forked child starts with no table open.
         Lists lists;
-        lists.build(payments, 30);
+        lists.build(payment_table(company.file("payments.m"), {}), 30);
         std::exit(0);
       },
       testing::ExitedWithCode(1), "opdetl cannot be read");

@@ -136,7 +136,7 @@ TEST(OrderLoadOnServer, GenerateOrdersWritesWhatItWritesInTableFiles) {
   fixture::TestCompany files(fixture::demo_company_text(), "opogen-files");
   fixture::TestCompany on_server(fixture::demo_company_text(), "opogen-server", server);
   ASSERT_TRUE(std::filesystem::exists(on_server.file("postgresql")));
-  ASSERT_FALSE(fixture::table_exists(on_server.file("op/ophead.m")));
+  ASSERT_FALSE(std::filesystem::exists(on_server.file("company.db")));
 
   const Outcome expected = generate_on(files);
   const Outcome got = generate_on(on_server);

@@ -2,8 +2,6 @@
 // file and the report.
 #include "src/release/backorders/stopped_orders/release_stopped_ords.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -36,11 +34,11 @@ constexpr const char* stopped_ords_main_form = "main";
 constexpr int stopped_ords_update_instance = 2;
 constexpr int report_class = 4;
 
-// The run's own work file in the work directory: its process number keeps
-// concurrent runs apart.
+// The run's own work file in the work directory: its number in the company
+// keeps concurrent runs apart, on whichever machine.
 std::string work_file_path() {
   char name[32];
-  std::snprintf(name, sizeof name, "oprel%ld.t", static_cast<long>(getpid()));
+  std::snprintf(name, sizeof name, "oprel%d.t", uniqueno());
   const std::string directory = work_directory();
   return directory.empty() ? std::string() : directory + "/" + name;
 }
