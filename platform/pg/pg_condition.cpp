@@ -55,9 +55,9 @@ std::string sql_of(const Node& n, Written& w) {
   switch (n.kind) {
     case Node::column: {
       const std::string table = n.inner ? std::string(kInner) : w.table;
-      const std::string name = table + "." + quoted(n.def->name);
+      const std::string name = table + "." + quoted(n.def.name);
       switch (n.column_kind) {
-        case ColumnKind::text: return stored_text_sql(*n.def, table);
+        case ColumnKind::text: return stored_text_sql(n.def, table);
         case ColumnKind::day: return name;
         default: return name + "::double precision";
       }
@@ -99,7 +99,7 @@ std::string sql_of(const Node& n, Written& w) {
     case Node::exists: {
       // The other table by its name on the server; a table without one is
       // named "", which the server refuses.
-      return "(EXISTS (SELECT 1 FROM " + quoted(table_name_of(n.table->file)) + " AS " + kInner + " WHERE " +
+      return "(EXISTS (SELECT 1 FROM " + quoted(table_name_of(n.table_file)) + " AS " + kInner + " WHERE " +
              sql_of(n.parts[0], w) + "))";
     }
     case Node::like: {

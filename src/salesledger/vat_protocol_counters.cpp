@@ -10,6 +10,7 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/run/sysrec.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"

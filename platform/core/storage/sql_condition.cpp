@@ -81,10 +81,10 @@ class Parser {
       if (target.kind != Node::column) return fail("an assignment names a column");
       a.def = target.def;
       a.column_kind = target.column_kind;
-      a.text_room = text_room(*a.def);
-      if (!take("=")) return fail("expected = after " + a.def->name);
+      a.text_room = text_room(a.def);
+      if (!take("=")) return fail("expected = after " + a.def.name);
       if (!value(a.value)) return false;
-      if (!fits(type_of(a.column_kind), a.value)) return fail("a value of the wrong type for " + a.def->name);
+      if (!fits(type_of(a.column_kind), a.value)) return fail("a value of the wrong type for " + a.def.name);
       out.push_back(std::move(a));
     } while (take(","));
     return at_end();
@@ -384,7 +384,7 @@ class Parser {
   int text_room(const dictionary::ColumnDef& c) const {
     if (table_.blank_padded_keys)
       for (const dictionary::ColumnDef* k : dictionary::key_text_columns(table_))
-        if (k == &c) return c.length;
+        if (k->name == c.name) return c.length;
     return c.length > 0 ? c.length - 1 : 0;
   }
 
@@ -403,7 +403,7 @@ class Parser {
     if (!take_word("where")) return fail("expected WHERE after the table of EXISTS");
     out.kind = Node::exists;
     out.type = Type::truth;
-    out.table = other;
+    out.table_file = other->file;
     out.parts.resize(1);
     inner_ = other;
     const bool parsed = truth(out.parts[0]);
@@ -470,7 +470,7 @@ class Parser {
     }
     if (!c) return fail("no column " + name + " in " + (inner_ ? inner_->name + " or " : std::string()) + table_.name);
     out.kind = Node::column;
-    out.def = c;
+    out.def = *c;
     out.inner = inner;
     if (!kind_of(*c, out.column_kind)) return fail("column " + c->name + " has no SQL value");
     out.type = type_of(out.column_kind);
@@ -504,7 +504,7 @@ T sqlcond_read(const std::string& record, int offset) {
 
 Value column_value(const Node& n, const std::string& record) {
   Value v;
-  const dictionary::ColumnDef& c = *n.def;
+  const dictionary::ColumnDef& c = n.def;
   switch (n.column_kind) {
     case ColumnKind::text: {
       const char* from = record.data() + c.offset;
@@ -668,7 +668,7 @@ int assign(const std::vector<Assignment>& assignments, std::string& record) {
   const std::string before = record;
   for (const Assignment& a : assignments) {
     const Value v = evaluate(a.value, before);
-    const dictionary::ColumnDef& c = *a.def;
+    const dictionary::ColumnDef& c = a.def;
     bool stored = true;
     switch (a.column_kind) {
       case ColumnKind::text: {

@@ -49,26 +49,28 @@ struct Node {
               like, is_null, exists, substring, dmy_day };
   Kind kind = null_literal;
   Type type = Type::null;
-  const dictionary::ColumnDef* def = nullptr;  // column
+  dictionary::ColumnDef def;                   // column: its own copy
   ColumnKind column_kind = ColumnKind::text;   // column
   double number = 0;                           // number; a day text's day number; substring: from (1 first)
   int length = 0;                              // substring: characters
   std::string text;                            // text (a day text as YYYY-MM-DD); compare's operator; like's pattern
   bool negated = false;                        // NOT LIKE, IS NOT NULL
   bool inner = false;                          // column: of the table an EXISTS asks
-  const dictionary::TableDefinition* table = nullptr;  // exists: the table it asks (its condition: parts[0])
+  std::string table_file;                      // exists: the table it asks (its file; its condition: parts[0])
   std::vector<Node> parts;
 };
 
 struct Assignment {
-  const dictionary::ColumnDef* def = nullptr;
+  dictionary::ColumnDef def;  // its own copy
   ColumnKind column_kind = ColumnKind::text;
   int text_room = 0;  // a text column's characters, blank-padded
   Node value;
 };
 
 // Parses against a definition: true with the tree, or false with what is
-// wrong ("no column x in ophead", "unexpected ...").
+// wrong ("no column x in ophead", "unexpected ..."). A tree keeps copies of
+// what it names, never a pointer into the definition: it outlives a
+// definition given as a temporary.
 bool parse_condition(const dictionary::TableDefinition& table, const std::string& text, Node& out,
                      std::string& error);
 // The same, EXISTS taken: for the server alone.
@@ -89,8 +91,8 @@ int assign(const std::vector<Assignment>& assignments, std::string& record);
 // A value alone (DBSumCol's column): a number, else false with the reason.
 bool parse_number(const dictionary::TableDefinition& table, const std::string& text, Node& out, std::string& error);
 
-// A condition parsed once for a handle's reads (DBFilter), over its own copy
-// of the definition (the tree points into it): made in place, never copied.
+// A condition parsed once for a handle's reads (DBFilter), with the
+// definition it was parsed against: made in place, never copied.
 struct Condition {
   explicit Condition(dictionary::TableDefinition definition) : table(std::move(definition)) {}
   Condition(const Condition&) = delete;

@@ -7,6 +7,7 @@
 #include "platform/core/storage/transaction.h"
 #include "platform/core/dictionary/row_security.h"
 #include "platform/core/storage/storage_handle.h"
+#include "platform/globals/status.h"
 #include "platform/pg/pg_table.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"

@@ -963,13 +963,11 @@ TEST_F(ChangedDefinitionTest, AnOpenBringsTheTableToItsDefinitionWithEachRowsVal
     EXPECT_EQ(column_of("posting_ind", "INV00004") + column_of("batch", "INV00004"), "Y68");
     EXPECT_EQ(column_of("posting_ind", "INV00002"), "Y");
     // A condition on the new column picks on the server what it picks in
-    // the records, as on table files.
-    // The condition points into the definition it was parsed against: the
-    // definition outlives it.
-    const dictionary::TableDefinition second_release = invoices(2);
+    // the records, as on table files. It keeps what it names: the
+    // definition it was parsed against may go at once.
     storage::sql::Node condition;
     std::string error;
-    ASSERT_TRUE(storage::sql::parse_condition(second_release, "posting_ind = 'N' or batch = 66", condition, error))
+    ASSERT_TRUE(storage::sql::parse_condition(invoices(2), "posting_ind = 'N' or batch = 66", condition, error))
         << error;
     std::vector<std::string> records;
     ASSERT_EQ(t->all_records(records), 0);

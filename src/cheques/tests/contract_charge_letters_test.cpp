@@ -12,6 +12,7 @@
 
 #include "platform/core/run/paths.h"
 #include "platform/core/storage/dbi.h"
+#include "platform/globals/status.h"
 #include "src/cheques/letters/contract_charge_letters.h"
 #include "src/cheques/held_table.h"
 #include "src/cheques/letters/contract_letter_terms.h"

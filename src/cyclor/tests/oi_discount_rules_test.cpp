@@ -10,6 +10,7 @@
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/values/numbers.h"
 #include "platform/globals/keys.h"
+#include "platform/globals/status.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/screen.h"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/document_failure.h"

@@ -9,6 +9,7 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/run/run.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/screen/browse.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
