@@ -10,7 +10,6 @@
 #include "platform/globals/status.h"
 #include "platform/pg/pg_table.h"
 #include "platform/globals/globals.h"
-#include "platform/globals/status.h"
 
 using namespace storage;
 

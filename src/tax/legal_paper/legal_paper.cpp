@@ -21,7 +21,6 @@
 #include "src/tax/legal_paper/legal_paper_code_rows.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 #include "src/tax/locked_reads.h"
-#include "platform/globals/status.h"
 
 namespace {
 
