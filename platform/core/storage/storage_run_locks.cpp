@@ -4,14 +4,15 @@
 // (the name's hash); on the server a session-level advisory lock.
 #include <pthread.h>
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "platform/core/storage/catalog_keys.h"
 #include "platform/core/storage/dbi.h"
-#include "platform/core/storage/lock_wait.h"
 #include "platform/core/storage/storage_failure.h"
 #include "platform/core/storage/storage_handle.h"
 #include "platform/core/storage/storage_locks.h"
@@ -168,16 +169,22 @@ int dbi_run_lock_held(const char* name) {
   return name && held_locks().count(name) ? 1 : 0;
 }
 
+// How long a run let go to the background waits for its parent's locks.
+constexpr int kTakeOverSeconds = 30;
+
 int dbi_run_locks_take_over() {
   std::map<std::string, Held> inherited = std::move(inherited_locks());
   inherited_locks().clear();
   int failed = dbstatus::ok;
   for (const auto& [name, lock] : inherited) {
-    // The parent lets go as it ends, a moment after the fork.
-    LockWait wait("run lock " + name);
+    // The parent lets go as it ends, a moment after the fork: waited for
+    // as long as a parent's end may take on a busy machine, whatever the
+    // bound of a wait for another user's row.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kTakeOverSeconds);
     int status;
-    while ((status = dbi_run_lock(name.c_str(), lock.exclusive ? 1 : 0)) == dbstatus::table_held && wait.again()) {
-    }
+    while ((status = dbi_run_lock(name.c_str(), lock.exclusive ? 1 : 0)) == dbstatus::table_held &&
+           std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (status != dbstatus::ok) {
       if (failed == dbstatus::ok) failed = status;
       continue;
