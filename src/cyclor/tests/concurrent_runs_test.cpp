@@ -71,7 +71,8 @@ TEST(ConcurrentRuns, TwoFirstRunsFillTheDictionaryTogether) {
 // still makes each due period once beside the operator's order.
 TEST(ConcurrentRuns, AnOperatorEntersAnOrderBesideARunningLoad) {
   fixture::RecurringCompanyShape shape;
-  shape.templates = 400;
+  // Enough for the load to outlast an order's entry on a busy machine.
+  shape.templates = 1200;
   fixture::TestCompany company(fixture::recurring_company(shape), "beside");
   dbi_close(-1, 0);
   const pid_t load = start_generate(company.path(), "load");
