@@ -3,6 +3,9 @@
 // standard order's schedule in the transaction of the order it makes.
 #include "src/cyclor/generate_orders.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -86,10 +89,14 @@ void show_progress(const generate_run& run) {
 }
 
 // Creates the work file, exclusively and owner-only; a run that cannot create
-// it ends here.
+// it ends here. A file already there under the run's number was left by a
+// run that ended (killed, or cut off by a power failure): the number is this
+// run's alone while it lives, so that file is nobody's and goes first.
 void create_work_file(generate_run& run) {
   run.work_name = work_file_name(uniqueno());
-  run.work = topen(rmc(run.work_name.c_str()), "wx", 1);
+  const std::string path = rmc(run.work_name.c_str());
+  run.work = topen(path.c_str(), "wx", 1);
+  if (!run.work && errno == EEXIST && ::unlink(path.c_str()) == 0) run.work = topen(path.c_str(), "wx", 1);
   *Geterrcode() = run.work ? 0 : -1;
   if (!run.work) aborterr(fmsg("work_file_not_created", run.work_name.c_str(), 0));
 }
